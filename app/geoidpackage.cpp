@@ -276,7 +276,7 @@ QString storeVertCoordSystems(QVector<CVertCoordSysDetails> records, const QStri
             stored.append(name);
     }
     if (!savepoint.release())
-        return QStringLiteral("Ошибка записи в базу данных");
+        return QStringLiteral("Ошибка записи в базу данных: %1; изменения отменены").arg(savepoint.errorText());
     names = stored;
     return QString();
 }

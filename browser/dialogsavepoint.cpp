@@ -19,7 +19,8 @@ bool exec(const QString& className, const QString& operation, const std::functio
     }
     if (!savepoint.release()) {
         prompt().warning(nullptr, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Ошибка записи в базу данных: изменения отменены"));
+                         QStringLiteral("Ошибка записи в базу данных: %1; изменения отменены")
+                             .arg(savepoint.errorText()));
         return false;
     }
     if (kept)

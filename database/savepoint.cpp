@@ -1,12 +1,20 @@
 #include "savepoint.h"
 
+#include "databaseerror.h"
+
 #include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
+
+#include <sqlite3.h>
 
 CSavepoint::CSavepoint(const QString& operation, const QSqlDatabase& database)
     : m_database(database)
     , m_name(operation + QString::number(QDateTime::currentMSecsSinceEpoch()))
 {
+    m_outermost = !inTransaction();
     m_active = exec(QString("SAVEPOINT %1;").arg(m_name));
 }
 
@@ -25,6 +33,11 @@ const QString& CSavepoint::name() const
     return m_name;
 }
 
+const QString& CSavepoint::errorText() const
+{
+    return m_errorText;
+}
+
 bool CSavepoint::release()
 {
     if (!m_active)
@@ -41,13 +54,28 @@ void CSavepoint::rollback()
 {
     if (!m_active)
         return;
-    exec(QString("ROLLBACK TO %1;").arg(m_name));
-    exec(QString("RELEASE SAVEPOINT %1;").arg(m_name));
     m_active = false;
+    exec(QString("ROLLBACK TO %1;").arg(m_name));
+    if (exec(QString("RELEASE SAVEPOINT %1;").arg(m_name)) || !m_outermost)
+        return;
+    if (!exec(QStringLiteral("ROLLBACK;")) && inTransaction())
+        m_errorText = QStringLiteral("транзакция осталась открытой: ") + m_errorText;
 }
 
 bool CSavepoint::exec(const QString& statement)
 {
     QSqlQuery query(m_database);
-    return query.exec(statement);
+    if (query.exec(statement))
+        return true;
+    m_errorText = databaseErrorText(query.lastError());
+    return false;
+}
+
+bool CSavepoint::inTransaction() const
+{
+    const QVariant handle = m_database.isOpen() ? m_database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    return connection && !sqlite3_get_autocommit(connection);
 }

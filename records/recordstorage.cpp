@@ -116,7 +116,9 @@ bool runInSavepoint(const QString& operation, QString* error, const std::functio
     const CStatementWatch watch;
     if (!work() || !answered(watch, error))
         return false;
-    return savepoint.release() || failWith(error, QStringLiteral("Не удалось завершить запись в базу данных"));
+    return savepoint.release()
+        || failWith(error, QStringLiteral("Не удалось завершить запись в базу данных: %1; изменения отменены")
+                               .arg(savepoint.errorText()));
 }
 
 int storeInSavepoint(const QString& operation, QString* error, const std::function<int()>& store)

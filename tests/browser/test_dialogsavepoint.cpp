@@ -155,6 +155,8 @@ void TestDialogSavepoint::failedReleaseIsRolledBackAndWarned()
     QVERIFY(canBegin());
     QCOMPARE(m_prompt->messages().size(), 1);
     QCOMPARE(m_prompt->messages().first().title, QStringLiteral("Предупреждение"));
+    QCOMPARE(m_prompt->messages().first().text,
+             QStringLiteral("Ошибка записи в базу данных: нарушена связь между записями; изменения отменены"));
 }
 
 void TestDialogSavepoint::noDialogWithoutSavepoint()

@@ -6,6 +6,8 @@
 #include "database/sqlfunctions.h"
 
 #include <QSqlQuery>
+
+#include <memory>
 #include <QtTest>
 
 class TestSqlFunctions : public QObject
@@ -22,6 +24,8 @@ private slots:
     void savepointReleased();
     void savepointRolledBack();
     void savepointNested();
+    void savepointOnBusyFile_data();
+    void savepointOnBusyFile();
     void execSqlInSavepoint();
     void copyTransformListIn();
     void copyTransformListOut();
@@ -170,6 +174,72 @@ void TestSqlFunctions::savepointNested()
     }
     QVERIFY(!CTestDatabase::inTransaction());
     QCOMPARE(CTestDatabase::column("SELECT name FROM datum;"), QVariantList{"outer"});
+}
+
+namespace {
+
+const QString otherConnection = QStringLiteral("other copy");
+
+// Opens the connection on the file with a short wait for a busy file.
+bool openShortWait(QSqlDatabase database, const QString& path)
+{
+    database.close();
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
+    return database.open();
+}
+
+int unitCount(const QSqlDatabase& database, const QString& name)
+{
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM unitlength WHERE name=?;"));
+    query.addBindValue(name);
+    return query.exec() && query.next() ? query.value(0).toInt() : -1;
+}
+
+} // namespace
+
+void TestSqlFunctions::savepointOnBusyFile_data()
+{
+    QTest::addColumn<bool>("release");
+    QTest::newRow("release refused") << true;
+    QTest::newRow("release after the roll-back refused") << false;
+}
+
+// Another copy keeps a read open in its own savepoint while this one saves.
+void TestSqlFunctions::savepointOnBusyFile()
+{
+    QFETCH(bool, release);
+    CTestDatabase database;
+    QVERIFY(database.isOpen());
+    QVERIFY(openShortWait(QSqlDatabase::database(), database.path()));
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherConnection);
+        QVERIFY(openShortWait(other, database.path()));
+        auto otherDialog = std::make_unique<CSavepoint>("Other_Edit_", other);
+        QCOMPARE(unitCount(other, "Верста"), 0);
+        {
+            CSavepoint save("Test_Save_");
+            QVERIFY(CTestDatabase::exec("INSERT INTO unitlength (name, factor_b, factor_c) VALUES ('Верста', 1, 1);"));
+            if (release)
+                QVERIFY(!save.release());
+            else
+                save.rollback();
+            QVERIFY(!save.isActive());
+            QCOMPARE(save.errorText(), QStringLiteral("база данных занята другой программой"));
+        }
+        QVERIFY(!CTestDatabase::inTransaction());
+        QCOMPARE(unitCount(QSqlDatabase::database(), "Верста"), 0);
+
+        otherDialog.reset();
+        CSavepoint later("Test_Later_");
+        QVERIFY(CTestDatabase::exec("INSERT INTO unitlength (name, factor_b, factor_c) VALUES ('Аршин', 1, 1);"));
+        QVERIFY(later.release());
+        QVERIFY(!CTestDatabase::inTransaction());
+        QCOMPARE(unitCount(other, "Аршин"), 1);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(otherConnection);
 }
 
 void TestSqlFunctions::execSqlInSavepoint()
