@@ -37,12 +37,17 @@ bool storedCoordSysKeys(QVector<int>& keys, QString& error)
     return true;
 }
 
-// A system that does not read valid is an error with its reason, as is one that cannot be stored.
+// A file that cannot be read or is not XML is an error with its reason, as is a system that
+// does not read valid or cannot be stored.
 void importFile(const QString& path, CCoordSysImportCounts& counts)
 {
     QList<QDomElement> elements;
-    if (!readDetailsElements(path, coordSysTag, elements))
+    QString fileError;
+    if (!readDetailsElements(path, coordSysTag, elements, &fileError)) {
+        ++counts.errors;
+        counts.failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), fileError));
         return;
+    }
     for (const QDomElement& element : elements) {
         ++counts.found;
         CCoordSysDetails system;

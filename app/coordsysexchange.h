@@ -32,10 +32,11 @@ struct CCoordSysImportCounts {
     int files = 0;
     int found = 0;
     // New coordinate systems stored; one equal to a stored one counts as neither imported nor error,
-    // one that does not read or cannot be stored as written counts as an error.
+    // one that does not read or cannot be stored as written counts as an error, and so does a
+    // file that cannot be read or is not XML.
     int imported = 0;
     int errors = 0;
-    // One line per error: the file, the system's name and the reason.
+    // One line per error: the file, the system's name and the reason (a file's error names no system).
     QStringList failures;
     bool cancelled = false;
 };

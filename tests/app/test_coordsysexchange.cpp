@@ -486,16 +486,22 @@ void TestCoordSysExchange::importCountsFilesAndElements()
     QByteArray otherCase = element;
     otherCase.replace("<coordsys>", "<CoordSys>").replace("</coordsys>", "</CoordSys>");
     QVERIFY(writeFile(QDir(folder).filePath("other case.xml"), otherCase));
-    QVERIFY(writeFile(QDir(folder).filePath("broken.xml"), "<coordsys>"));
+    QVERIFY(writeFile(QDir(folder).filePath("cut.xml"), wgs84.left(wgs84.size() / 2)));
     QVERIFY(writeFile(QDir(folder).filePath("empty.xml"), "<coordsys/>"));
     QVERIFY(writeFile(QDir(folder).filePath("not xml.txt"), element));
     QVERIFY(QDir(folder).mkdir("sub.xml"));
 
     newDatabase(false);
-    // The empty element is a system without a name: found, and an error.
-    const CCoordSysImportCounts counts = importCoordSystems(folder);
-    QCOMPARE(figures(counts), (QVector<int>{4, 2, 1, 1}));
-    QCOMPARE(counts.failures, QStringList("empty.xml: «»: Пустое название системы координат (элемент Name)"));
+    // The empty element is a system without a name: found, and an error; the cut file is an error.
+    CCoordSysImportCounts counts = importCoordSystems(folder);
+    QCOMPARE(figures(counts), (QVector<int>{4, 2, 1, 2}));
+    counts.failures.sort();
+    QCOMPARE(counts.failures.size(), 2);
+    const QString& cut = counts.failures.first();
+    QVERIFY2(cut.startsWith("cut.xml: Файл ") && cut.contains("cut.xml не является документом XML (строка ")
+                 && cut.endsWith(": файл обрывается раньше конца документа)"),
+             qPrintable(cut));
+    QCOMPARE(counts.failures.last(), "empty.xml: «»: Пустое название системы координат (элемент Name)");
     QCOMPARE(figures(importCoordSystems(newFolder())), (QVector<int>{0, 0, 0, 0}));
 }
 
