@@ -12,6 +12,7 @@
 #include "database/tablecatalogue.h"
 #include "database/validators.h"
 #include "records/coordsysstorage.h"
+#include "records/storagereadcheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -547,8 +548,10 @@ void FramePanel::selectCoordsys()
         return;
     }
     m_code = key;
+    const CStorageReadCheck check;
     if (!updateCoordsys()) {
-        prompt().warning(nullptr, QStringLiteral("Ошибка"), QStringLiteral("Выбранная система координат некорректна"));
+        prompt().warning(nullptr, QStringLiteral("Ошибка"),
+                         QStringLiteral("Выбранная система координат некорректна\n") + check.reason(m_coordSys));
         emit signalCoordsysSelected();
         return;
     }

@@ -4,19 +4,24 @@
 #include "browser/prompt.h"
 #include "recalculation.h"
 
+#include "database/novalue.h"
 #include "records/coordsysdetails.h"
+#include "records/storagereadcheck.h"
 
 namespace {
 
 const QString errorTitle = QStringLiteral("Ошибка");
 
+// A chosen system that does not read is warned with the reason why.
 bool readSystem(QWidget* window, const FramePanel& panel, CCoordSysDetails& details)
 {
+    const CStorageReadCheck check;
     if (panel.getCoordSysDetails(details))
         return true;
+    const QString failure = panel.isLeft() ? QStringLiteral("Не удалось прочитать систему координат левой панели")
+                                           : QStringLiteral("Не удалось прочитать систему координат правой панели");
     prompt().warning(window, errorTitle,
-                     panel.isLeft() ? QStringLiteral("Не удалось прочитать систему координат левой панели")
-                                    : QStringLiteral("Не удалось прочитать систему координат правой панели"));
+                     panel.coordsysCode() == NoValue ? failure : failure + QLatin1Char('\n') + check.reason(details));
     return false;
 }
 

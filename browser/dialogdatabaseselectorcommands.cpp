@@ -13,6 +13,7 @@
 #include "records/coordsysdetails.h"
 #include "records/coordsysstorage.h"
 #include "records/detailsdocument.h"
+#include "records/storagereadcheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,8 +163,11 @@ void DialogDatabaseSelector::exportRecord(int key)
     if (!kind)
         return;
     const std::unique_ptr<CAbstractDetails> record = kind->make();
+    const CStorageReadCheck check;
     if (key == NoValue || !kind->read(key, *record)) {
-        prompt().warning(this, warningTitle, QStringLiteral("Ошибка при экспорте в XML"));
+        prompt().warning(this, warningTitle,
+                         withReason(QStringLiteral("Ошибка при экспорте в XML"),
+                                    key == NoValue ? QString() : check.reason(*record)));
         return;
     }
     if (detailsDocument(*record, record->kindName()).isNull())

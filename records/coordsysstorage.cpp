@@ -4,6 +4,7 @@
 #include "records/datumstorage.h"
 #include "records/ellipsoidstorage.h"
 #include "records/mapprojstorage.h"
+#include "records/ownedlist.h"
 #include "records/primemeridianstorage.h"
 #include "records/recordstorage.h"
 #include "records/transformliststorage.h"
@@ -50,23 +51,11 @@ bool readLinks(const QSqlRecord& row, CCoordSysDetails& record)
         && readUnits(row, record);
 }
 
-// The transform lists that the coordinate system owns, by identifier; the list with the
-// larger key wins an identifier.
+// The transform lists that the coordinate system owns, by identifier.
 bool readPairwiseTransforms(int key, CCoordSysDetails& record)
 {
-    QVector<int> lists;
-    const QString listKey = keyColumnName(TableTransformList);
-    if (!selectKeys(QString("SELECT %1 FROM %2 WHERE owner=? AND owner_table=? ORDER BY %1;")
-                        .arg(listKey, tableName(TableTransformList)),
-                    {key, ownerTable}, lists))
-        return false;
-    for (const int list : lists) {
-        auto transforms = std::make_shared<CTransformListDetails>();
-        if (!TransformListStorage::ReadDetails(list, *transforms) || transforms->identifier.isEmpty())
-            return false;
-        record.pairwiseTransforms.insert(transforms->identifier, transforms);
-    }
-    return true;
+    return COwnedList::coordSysTransformLists(key).readRecords<CTransformListDetails>(
+        record.pairwiseTransforms, TransformListStorage::ReadDetails);
 }
 
 struct CLinkKeys {

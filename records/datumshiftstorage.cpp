@@ -1,6 +1,7 @@
 #include "records/datumshiftstorage.h"
 
 #include "records/datumshiftdetails.h"
+#include "records/ownedlist.h"
 #include "records/recordstorage.h"
 #include "records/unitstorage.h"
 
@@ -42,6 +43,9 @@ bool readUnits(const QSqlRecord& row, CDatumShiftDetails& shift)
 
 int storeShift(const CDatumShiftDetails& shift, int datumKey, QString* error)
 {
+    const QString taken = COwnedList::datumShifts(datumKey).identifierTaken(shift.identifier, NoValue);
+    if (!taken.isEmpty())
+        return fail(error, taken);
     const CDatumShiftTypeDetails& type = shift.datumShiftType;
     if (checkDatumShiftTypeCode(type.code) != 0 && insertDatumShiftTypeDetails(type, error) == NoValue)
         return NoValue;

@@ -30,7 +30,7 @@ int findDatumShiftDetails(const CDatumShiftDetails& shift);
 QString datumShiftFault(const CDatumShiftDetails& shift);
 // A shift with a fault (datumShiftFault) is refused with its reason. Unless alwaysInsert, the
 // key of an equal stored shift; otherwise the shift is stored with its type and units under a
-// unique name, owned by the datum of datumKey (NoValue for none). NoValue on failure, and then
-// nothing is written.
+// unique name, owned by the datum of datumKey (NoValue for none), unless another shift of that
+// datum has its identifier. NoValue on failure, and then nothing is written.
 int insertDatumShiftDetails(const CDatumShiftDetails& shift, bool alwaysInsert, int datumKey,
                             QString* error = nullptr);

@@ -3,6 +3,7 @@
 #include "records/datumdetails.h"
 #include "records/datumshiftstorage.h"
 #include "records/ellipsoidstorage.h"
+#include "records/ownedlist.h"
 #include "records/recordstorage.h"
 #include "records/transformliststorage.h"
 
@@ -15,38 +16,16 @@ namespace {
 const int horizontalScope = 3;
 const int verticalScope = 4;
 
-// Owned records, keyed by their identifier; false at the first that does not read or
-// has no identifier.
-template <class Record, class Map, class Read>
-bool readOwned(const QVector<int>& keys, Map& owned, Read read)
-{
-    for (const int key : keys) {
-        auto record = std::make_shared<Record>();
-        if (!read(key, *record) || record->identifier.isEmpty())
-            return false;
-        owned[record->identifier] = record;
-    }
-    return true;
-}
-
 bool readPairwiseShifts(int key, CDatumDetails& datum)
 {
-    QVector<int> keys;
-    const QString keyColumn = keyColumnName(TableDatumShift);
-    return selectKeys(QString("SELECT %1 FROM %2 WHERE datum=? ORDER BY %1;")
-                          .arg(keyColumn, tableName(TableDatumShift)),
-                      {key}, keys)
-        && readOwned<CDatumShiftDetails>(keys, datum.pairwiseDatumShifts, readDatumShiftDetails);
+    return COwnedList::datumShifts(key).readRecords<CDatumShiftDetails>(datum.pairwiseDatumShifts,
+                                                                        readDatumShiftDetails);
 }
 
 bool readTransformLists(int key, int scope, CDatumDetails::TransformListMap& lists)
 {
-    QVector<int> keys;
-    const QString keyColumn = keyColumnName(TableTransformList);
-    return selectKeys(QString("SELECT %1 FROM %2 WHERE scope=? AND owner=? AND owner_table=? ORDER BY %1;")
-                          .arg(keyColumn, tableName(TableTransformList)),
-                      {scope, key, tableName(TableDatum)}, keys)
-        && readOwned<CTransformListDetails>(keys, lists, TransformListStorage::ReadDetails);
+    return COwnedList::datumTransformLists(key, scope).readRecords<CTransformListDetails>(
+        lists, TransformListStorage::ReadDetails);
 }
 
 bool storePairwiseShifts(int key, const CDatumDetails& datum, QString* error)

@@ -56,6 +56,14 @@ void CStorageReadCheck::noteRowNotRead(int tableId, int key, const QSqlQuery& qu
             : QStringLiteral("нет записи с ключом %1 в таблице «%2»").arg(QString::number(key), tableTitle(tableId));
 }
 
+void CStorageReadCheck::noteRepeatedIdentifier(const QString& place, const QString& identifier,
+                                               const QString& firstName, const QString& secondName)
+{
+    if (currentCheck)
+        currentCheck->m_fault = QStringLiteral("идентификатор «%1» задан повторно %2: «%3» и «%4»")
+                                    .arg(identifier, place, firstName, secondName);
+}
+
 bool CStorageReadCheck::readLinked(const CAbstractDetails& linked, const std::function<bool()>& read)
 {
     CStorageReadCheck* check = currentCheck;

@@ -1,5 +1,6 @@
 #include "records/transformliststorage.h"
 
+#include "records/ownedlist.h"
 #include "records/recordstorage.h"
 #include "records/transformlistdetails.h"
 #include "records/transformstorage.h"
@@ -41,6 +42,10 @@ bool readList(int key, CTransformListDetails& list)
 
 int storeList(const CTransformListDetails& list, int ownerKey, const QString& ownerTable, QString* error)
 {
+    const QString taken
+        = COwnedList::ofTransformList(ownerKey, ownerTable, list.scope).identifierTaken(list.identifier, NoValue);
+    if (!taken.isEmpty())
+        return fail(error, taken);
     const int key
         = insertRow(TableTransformList,
                     {"name", "description", "owner", "owner_table", "identifier", "scope", "last_use"},

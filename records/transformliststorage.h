@@ -15,8 +15,9 @@ bool ReadDetails(int key, CTransformListDetails& list);
 // when none has.
 QString StoreFault(const CTransformListDetails& list);
 // Stores the list under a unique name with its transforms numbered 1 ... n, owned by
-// the record of ownerKey in ownerTable (NoValue and an empty text for none). Always a
-// new row. Its key, or NoValue; then nothing is written.
+// the record of ownerKey in ownerTable (NoValue and an empty text for none), unless the owner's
+// list of the scope has its identifier (COwnedList). Always a new row. Its key, or NoValue; then
+// nothing is written.
 int InsertDetails(const CTransformListDetails& list, int ownerKey, const QString& ownerTable,
                   QString* error = nullptr);
 // Deletes the list with its transforms; all or nothing.

@@ -211,10 +211,12 @@ void DialogCoordSysEditor::slotSave()
 {
     if (!save())
         return;
-    if (!m_extra->reassignOwner(m_key)) {
+    QString reason;
+    if (!m_extra->reassignOwner(m_key, &reason)) {
+        const QString failure = QStringLiteral("Ошибка записи в базу данных: дополнительные преобразования"
+                                               " не привязаны к системе координат");
         prompt().warning(this, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Ошибка записи в базу данных: дополнительные преобразования"
-                                        " не привязаны к системе координат"));
+                         reason.isEmpty() ? failure : failure + QLatin1Char('\n') + reason);
         return;
     }
     accept();

@@ -281,10 +281,11 @@ void DialogDatumEditor::slotSave()
 {
     if (!save())
         return;
-    if (!m_extra->reassignOwner(m_key)) {
-        prompt().warning(this, kWarningTitle,
-                         QStringLiteral("Ошибка записи в базу данных: дополнительные преобразования"
-                                        " не привязаны к датуму"));
+    QString reason;
+    if (!m_extra->reassignOwner(m_key, &reason)) {
+        const QString failure = QStringLiteral("Ошибка записи в базу данных: дополнительные преобразования"
+                                               " не привязаны к датуму");
+        prompt().warning(this, kWarningTitle, reason.isEmpty() ? failure : failure + QLatin1Char('\n') + reason);
         return;
     }
     accept();

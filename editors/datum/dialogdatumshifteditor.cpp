@@ -22,6 +22,7 @@
 #include "database/novalue.h"
 #include "database/sqlfunctions.h"
 #include "database/tablecatalogue.h"
+#include "records/ownedlist.h"
 #include "records/recordstorage.h"
 
 #include <QBoxLayout>
@@ -288,6 +289,11 @@ bool DialogDatumShiftEditor::save()
                              return m_extra && m_pairwise->identifier().isEmpty()
                                  ? QStringLiteral("Необходимо задать идентификатор преобразования")
                                  : QString();
+                         },
+                         [this] {
+                             return m_extra ? COwnedList::datumShifts(m_datum).identifierTaken(
+                                                  m_pairwise->identifier(), m_key)
+                                            : QString();
                          }};
     editorSave.update = [this, &parameters](int key) { return updateStatement(key, parameters); };
     editorSave.insert = [this, &parameters] { return insertStatement(parameters); };

@@ -11,6 +11,7 @@
 #include "database/sqlfunctions.h"
 #include "database/tablecatalogue.h"
 #include "records/abstractdetails.h"
+#include "records/ownedlist.h"
 #include "records/recordstorage.h"
 
 #include <QSqlQuery>
@@ -134,8 +135,13 @@ bool DialogTransformListEditor::save()
     CEditorSave save;
     save.checkName = nameCheckOf(*m_generalInfo);
     save.checks = {[this] {
-        return ui->editID->text().trimmed().isEmpty() ? QStringLiteral("Необходимо задать идентификатор") : QString();
-    }};
+                       return ui->editID->text().trimmed().isEmpty() ? QStringLiteral("Необходимо задать идентификатор")
+                                                                     : QString();
+                   },
+                   [this, rowKey] {
+                       return COwnedList::ofTransformList(m_owner, m_ownerTable, m_scope)
+                           .identifierTaken(ui->editID->text(), rowKey);
+                   }};
     save.update = [this](int key) { return rowUpdate(key); };
     if (!saveRecord(this, save, rowKey))
         return false;

@@ -9,10 +9,12 @@
 #include "browser/dialoglistselector.h"
 #include "browser/prompt.h"
 #include "database/codetablesaxes.h"
+#include "database/failure.h"
 #include "database/sqlfunctions.h"
 #include "database/tablecatalogue.h"
 #include "editors/datum/dialogdatumshifteditor.h"
 #include "records/detailsdocument.h"
+#include "records/ownedlist.h"
 #include "records/recordstorage.h"
 #include "records/transformlistdetails.h"
 #include "records/transformliststorage.h"
@@ -71,6 +73,19 @@ bool shiftIsFree(int key)
     return users.isEmpty();
 }
 
+// Why the item cannot join its list at the owner: another record there has its identifier. A row
+// that does not read is left to the update, which then fails.
+QString identifierTakenAt(const FrameExtra::Item& item, int ownerKey, const QString& ownerTable)
+{
+    QSqlRecord row;
+    if (!RecordStorage::readRow(isShift(item) ? TableDatumShift : TableTransformList, item.key, row))
+        return QString();
+    const COwnedList list
+        = isShift(item) ? COwnedList::datumShifts(ownerKey)
+                        : COwnedList::ofTransformList(ownerKey, ownerTable, RecordStorage::number(row, "scope"));
+    return list.identifierTaken(RecordStorage::text(row, "identifier"), item.key);
+}
+
 // Points the item at the owner key; false when its row is not updated.
 bool reassignItem(const FrameExtra::Item& item, int ownerKey)
 {
@@ -114,13 +129,17 @@ void FrameExtra::setOwner(int ownerKey, const QString& ownerTable)
     showSorted(QString(), NoValue);
 }
 
-bool FrameExtra::reassignOwner(int ownerKey)
+bool FrameExtra::reassignOwner(int ownerKey, QString* reason)
 {
     if (ownerKey == m_ownerKey)
         return true;
-    return RecordStorage::runInSavepoint(QStringLiteral("FrameExtra_Reassign"), nullptr, [this, ownerKey] {
-        return std::all_of(m_items.cbegin(), m_items.cend(),
-                           [ownerKey](const Item& item) { return reassignItem(item, ownerKey); });
+    return RecordStorage::runInSavepoint(QStringLiteral("FrameExtra_Reassign"), reason, [this, ownerKey, reason] {
+        return std::all_of(m_items.cbegin(), m_items.cend(), [this, ownerKey, reason](const Item& item) {
+            const QString taken = identifierTakenAt(item, ownerKey, m_ownerTable);
+            if (!taken.isEmpty())
+                return failWith(reason, taken);
+            return reassignItem(item, ownerKey);
+        });
     });
 }
 

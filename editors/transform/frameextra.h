@@ -38,8 +38,10 @@ public:
     // The owner (NoValue while it is not stored) and its table name; chooses what can be
     // added and lists what the owner holds.
     void setOwner(int ownerKey, const QString& ownerTable);
-    // Points every listed item at the key, all or none; true at once for the held owner key.
-    bool reassignOwner(int ownerKey);
+    // Points every listed item at the key, all or none; true at once for the held owner key. An
+    // item whose identifier another record of its list at that owner has is refused, with the
+    // reason.
+    bool reassignOwner(int ownerKey, QString* reason = nullptr);
     int itemCount() const;
     // The listed items in the order of the tree's rows.
     const QVector<Item>& items() const;

@@ -432,6 +432,14 @@ void TestCoordSysExchange::unreadableSystemsAreNamedWithTheirReason_data()
     QTest::newRow("a linked record incomplete")
         << "UPDATE ellipsoid SET a=0 WHERE name='Krassowsky 1940';"
         << pulkovo("неполное определение «Krassowsky 1940» (Эллипсоиды)");
+    QTest::newRow("a datum's identifier given to two of its shifts")
+        << "INSERT INTO datumshift (name, identifier, datum, type, tx, ty, tz, rx, ry, rz, dm, convention, exact, "
+           "length_unit, angle_unit, scale_unit) SELECT n.name, 'P1', d.autokey, s.type, s.tx, s.ty, s.tz, s.rx, "
+           "s.ry, s.rz, s.dm, s.convention, s.exact, s.length_unit, s.angle_unit, s.scale_unit FROM datum d "
+           "JOIN datumshift s ON s.autokey = d.datum_shift, (SELECT 'P1 first (survey 1998)' AS name UNION ALL "
+           "SELECT 'P1 second (survey 2011)') n WHERE d.name = 'Pulkovo_1942';"
+        << pulkovo("идентификатор «P1» задан повторно в попарных преобразованиях датума: "
+                   "«P1 first (survey 1998)» и «P1 second (survey 2011)»");
     QTest::newRow("a linked record's number not a number")
         << "UPDATE ellipsoid SET a='abc' WHERE name='Krassowsky 1940';"
         << pulkovo("«Krassowsky 1940» (Эллипсоиды), поле MajorSemiAxis: «abc» не является числом в единице «metre»");

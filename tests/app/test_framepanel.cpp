@@ -432,7 +432,8 @@ void TestFramePanel::choosingAnInvalidSystemIsReported()
 
     QSignalSpy selected(&panel, &FramePanel::signalCoordsysSelected);
     choosePanelCoordsys(panel, invalid);
-    QCOMPARE(m_prompt->messageTexts(), QStringList{"Ошибка|Выбранная система координат некорректна"});
+    QCOMPARE(m_prompt->messageTexts(), QStringList{"Ошибка|Выбранная система координат некорректна\n"
+                                                   "нет записи с ключом 2 в таблице «Типы систем координат»"});
     QCOMPARE(panel.coordsysCode(), invalid);
     QVERIFY(!panel.hasCoordsys());
     QCOMPARE(selected.size(), 1);

@@ -511,8 +511,9 @@ void TestRecalculation::southernNorthPoleStereographicIsRefused()
 
     window->slotCalculate(true);
 
-    QCOMPARE(m_prompt->messageTexts(), (QStringList{"Ошибка|Выбранная система координат некорректна",
-                                                    "Ошибка|Не удалось прочитать систему координат правой панели"}));
+    const QString reason = QStringLiteral("\nнет записи с ключом 12 в таблице «Типы картографических проекций»");
+    QCOMPARE(m_prompt->messageTexts(), (QStringList{"Ошибка|Выбранная система координат некорректна" + reason,
+                                                    "Ошибка|Не удалось прочитать систему координат правой панели" + reason}));
     QCOMPARE(panelRows(*window->leftPanel()), QStringList{"A;-80;30;0"});
     QCOMPARE(panelRows(*window->rightPanel()), QStringList{"kept;1;2;3"});
 }

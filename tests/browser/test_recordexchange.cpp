@@ -545,6 +545,19 @@ void TestRecordExchange::exportFailures()
     click(*selectorOn(TableEpsgEllipsoid), "buttonImport");
     QVERIFY(m_prompt->messages().isEmpty());
     QVERIFY(m_prompt->fileRequests().isEmpty());
+
+    // A datum that gives one identifier to two of its shifts is not written with one of them.
+    QVERIFY(CTestDatabase::exec(
+        "INSERT INTO datumshift (name, identifier, datum, type, tx, ty, tz, rx, ry, rz, dm, convention, exact, "
+        "length_unit, angle_unit, scale_unit) SELECT n.name, 'P1', d.autokey, s.type, s.tx, s.ty, s.tz, s.rx, s.ry, "
+        "s.rz, s.dm, s.convention, s.exact, s.length_unit, s.angle_unit, s.scale_unit FROM datum d JOIN datumshift s "
+        "ON s.autokey = d.datum_shift, (SELECT 'P1 first (survey 1998)' AS name UNION ALL "
+        "SELECT 'P1 second (survey 2011)') n WHERE d.name = 'Pulkovo_1942';"));
+    const int datum = CTestDatabase::value("SELECT autokey FROM datum WHERE name = 'Pulkovo_1942';").toInt();
+    QVERIFY(!QFile::exists(exportRecord(TableDatum, datum, "pulkovo.xml")));
+    QCOMPARE(m_prompt->messageTexts(),
+             QStringList{"Предупреждение|Ошибка при экспорте в XML\nидентификатор «P1» задан повторно в попарных "
+                         "преобразованиях датума: «P1 first (survey 1998)» и «P1 second (survey 2011)»"});
 }
 
 void TestRecordExchange::wktImportRecalculatesLikeTheShippedSystem()

@@ -115,6 +115,8 @@ private slots:
     void savingFromTheSelectorKeepsIdentifierRoleDatumAndFavourite();
     void extraModeAttachesTheShiftToItsDatum();
     void extraModeNeedsAnIdentifier();
+    void extraModeIdentifierStandsOnceInTheDatum_data();
+    void extraModeIdentifierStandsOnceInTheDatum();
     void cancelledCreateLeavesNothing();
     void editingAMissingRowFails();
     void eraseIsRefusedWhileADatumUsesTheShift();
@@ -339,6 +341,42 @@ void TestDialogDatumShiftEditor::extraModeNeedsAnIdentifier()
     clickSave(dialog);
     QCOMPARE(m_prompt->messageTexts(), QStringList{"Предупреждение|Необходимо задать идентификатор преобразования"});
     QCOMPARE(CTestDatabase::value("SELECT count(*) FROM datumshift;").toInt(), 0);
+}
+
+void TestDialogDatumShiftEditor::extraModeIdentifierStandsOnceInTheDatum_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("stored");
+    const QStringList taken{"Предупреждение|Идентификатор «P1» уже задан в попарных преобразованиях датума: "
+                            "«P1 first (survey 1998)»"};
+    QTest::newRow("of the other shift") << "P1" << taken << "P2";
+    QTest::newRow("of the other shift, spaced") << " P1 " << taken << "P2";
+    QTest::newRow("its own") << "P2" << QStringList() << "P2";
+    QTest::newRow("of another datum's shift") << "P3" << QStringList() << "P3";
+}
+
+// The P2 shift of a datum whose P1 shift is another, edited in the extra mode.
+void TestDialogDatumShiftEditor::extraModeIdentifierStandsOnceInTheDatum()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, stored);
+    QVERIFY(CTestDatabase::exec("INSERT INTO datum (name) VALUES ('Пулково 1942'), ('WGS 84');"));
+    const auto shift = [this](const QString& name, const QString& identifier, int datum) {
+        return insertShift({{"name", name}, {"identifier", identifier}, {"datum", datum}, {"type", 1}, {"tx", 1},
+                            {"ty", 2}, {"tz", 3}, {"length_unit", m_units.metre}});
+    };
+    shift("P1 first (survey 1998)", "P1", 1);
+    const int key = shift("P2 second (survey 2011)", "P2", 1);
+    shift("P3 of WGS 84", "P3", 2);
+
+    DialogDatumShiftEditor dialog(key, true);
+    lineEdit(&dialog, "editIdentifier")->setText(identifier);
+    clickSave(dialog);
+    QCOMPARE(m_prompt->messageTexts(), messages);
+    QCOMPARE(dialog.result(), messages.isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(shiftColumn(key, "identifier").toString(), stored);
 }
 
 // What the dialog wrote before it was cancelled is undone with it, and no transaction stays open.

@@ -138,16 +138,22 @@ void TestDialogTransformListEditor::refusedSaves_data()
 {
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<bool>("withTransform");
+    QTest::addColumn<bool>("ofDatum");
     QTest::addColumn<QString>("message");
-    QTest::newRow("blank identifier") << "   " << true << "Необходимо задать идентификатор";
-    QTest::newRow("no transform") << "id" << false << "Ошибка записи в базу данных";
+    QTest::newRow("blank identifier") << "   " << true << false << "Необходимо задать идентификатор";
+    QTest::newRow("no transform") << "id" << false << false << "Ошибка записи в базу данных";
+    QTest::newRow("identifier of another list of the datum")
+        << " id " << true << true << "Идентификатор «id» уже задан в плановых преобразованиях датума: «Общий»";
 }
 
 void TestDialogTransformListEditor::refusedSaves()
 {
     QFETCH(QString, identifier);
     QFETCH(bool, withTransform);
+    QFETCH(bool, ofDatum);
     QFETCH(QString, message);
+    QVERIFY(storeList("Общий", {5, "datum", 3}) != NoValue);
+    const QStringList before = transformTablesDump();
     QStringList shown;
     const CModalWatch watch = whenModal<DialogTransformListEditor>([&](DialogTransformListEditor* dialog) {
         setTexts(*dialog, "list", identifier);
@@ -158,9 +164,11 @@ void TestDialogTransformListEditor::refusedSaves()
         QVERIFY(dialog->isVisible());
         click(*dialog, "buttonCancel");
     });
-    QCOMPARE(DialogTransformListEditor::Create(QString(), NoValue, 0), int(NoValue));
+    QCOMPARE(ofDatum ? DialogTransformListEditor::Create("datum", 5, 3)
+                     : DialogTransformListEditor::Create(QString(), NoValue, 0),
+             int(NoValue));
     QCOMPARE(shown, QStringList{Warning + message});
-    QVERIFY(transformTablesDump().isEmpty());
+    QCOMPARE(transformTablesDump(), before);
 }
 
 void TestDialogTransformListEditor::editKeepsOwnerAndScope()

@@ -46,6 +46,20 @@ void selectRow(FrameExtra& frame, int row)
     tree(frame)->setCurrentItem(tree(frame)->topLevelItem(row));
 }
 
+bool writeContent(const QString& path, const QByteArray& content)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
+}
+
+// A list of one plane shift, with the values given.
+QByteArray listContent(const QByteArray& values)
+{
+    return "<transformlist><Name>L</Name><Scope>3</Scope><Identifier>B</Identifier><Transforms><Transform>"
+           "<Name>T</Name><Type>2</Type><ParamValues>"
+        + values + "</ParamValues></Transform></Transforms></transformlist>";
+}
+
 } // namespace
 
 class TestFrameExtra : public CEditorTestCase
@@ -71,6 +85,7 @@ private slots:
     void importIntoANewOwner();
     void reassignOwner();
     void failedReassignWritesNothing();
+    void reassignRefusesARepeatedIdentifier();
 
 private:
     // Пулково owns the shift and the list "Общее" and the list "Б"; a list of a coordinate
@@ -321,20 +336,14 @@ void TestFrameExtra::refusedImports_data()
     QTest::newRow("not XML") << QByteArray("points;1;2;3") << "не является документом XML";
     QTest::newRow("another record") << QByteArray("<!DOCTYPE transform><transform><Name>T</Name></transform>")
                                     << "нет наборов преобразований";
-    // A list with a transform of the values given.
-    const auto list = [](const QByteArray& values) {
-        return "<transformlist><Name>L</Name><Scope>3</Scope><Identifier>B</Identifier><Transforms><Transform>"
-               "<Name>T</Name><Type>2</Type><ParamValues>"
-            + values + "</ParamValues></Transform></Transforms></transformlist>";
-    };
     const QString param = QStringLiteral("Элемент «Transforms/Transform/ParamValues/Param");
     QTest::newRow("list with a value of a decimal comma")
-        << list("<Param code=\"5\">1,5</Param><Param code=\"6\">2</Param>")
+        << listContent("<Param code=\"5\">1,5</Param><Param code=\"6\">2</Param>")
         << param + "[code=5, «B1»]»: «1,5» не является числом";
-    QTest::newRow("list with a value left out") << list("<Param code=\"5\">1.5</Param>")
+    QTest::newRow("list with a value left out") << listContent("<Param code=\"5\">1.5</Param>")
                                                 << param + "[code=6, «B2»]»: значение не задано";
     QTest::newRow("list with a value given twice")
-        << list("<Param code=\"5\">1.5</Param><Param code=\"6\">2</Param><Param code=\"5\">2.5</Param>")
+        << listContent("<Param code=\"5\">1.5</Param><Param code=\"6\">2</Param><Param code=\"5\">2.5</Param>")
         << param + "[code=5, «B1»]»: параметр задан повторно";
 }
 
@@ -345,9 +354,7 @@ void TestFrameExtra::refusedImports()
 
     const QTemporaryDir folder;
     const QString file = folder.filePath("другое.xml");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(content) == content.size());
-    out.close();
+    QVERIFY(writeContent(file, content));
     FrameExtra frame(nullptr);
     frame.setOwner(datumWithExtras(), "datum");
     const QString before = counts();
@@ -409,6 +416,28 @@ void TestFrameExtra::failedReassignWritesNothing()
     QCOMPARE(CTestDatabase::value("SELECT COUNT(*) FROM transformlist WHERE owner=? AND owner_table='datum';", {datum})
                  .toInt(),
              2);
+}
+
+// Lists imported while the owner had no key give one identifier twice: attaching them to the
+// owner is refused with the reason, and none is attached.
+void TestFrameExtra::reassignRefusesARepeatedIdentifier()
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath("список.xml");
+    QVERIFY(writeContent(file, listContent("<Param code=\"5\">1.5</Param><Param code=\"6\">2</Param>")));
+    FrameExtra frame(nullptr);
+    frame.setOwner(NoValue, "datum");
+    for (int import = 0; import < 2; ++import) {
+        scriptedPrompt().answerFile(file);
+        frame.slotImport();
+    }
+    QCOMPARE(rows(frame), (QStringList{"transformlist|L", "*transformlist|L[1]"}));
+    const int datum = insertDatum("Новый", 0, 0);
+    QString reason;
+    QVERIFY(!frame.reassignOwner(datum, &reason));
+    QCOMPARE(reason, QStringLiteral("Идентификатор «B» уже задан в плановых преобразованиях датума: «L»"));
+    QCOMPARE(CTestDatabase::value("SELECT COUNT(*) FROM transformlist WHERE owner=?;", {datum}).toInt(), 0);
+    QVERIFY(messages().isEmpty());
 }
 
 QTEST_MAIN(TestFrameExtra)

@@ -7,6 +7,7 @@
 #include "records/detailsdocument.h"
 #include "records/ellipsoidstorage.h"
 #include "records/primemeridianstorage.h"
+#include "records/storagereadcheck.h"
 #include "records/transformliststorage.h"
 #include "records/wkt/wktparser.h"
 
@@ -425,17 +426,35 @@ void TestCoordSysStorage::readFailsWithoutLinkedRecord()
     QCOMPARE(readCoordSysDetails(key, read), column == "transform_list" || column == "vert_coordsys");
 }
 
+// An identifier stands once among the lists of a system: a second list of it is not stored, and
+// one written past the storage makes the system refuse to read, naming both lists.
 void TestCoordSysStorage::pairwiseListsByIdentifier()
 {
     const int key = stored(gaussKruger7());
-    CTransformListDetails later = *ownList(2, QStringLiteral("MSK50"));
+    CTransformListDetails later = *ownList(2, QStringLiteral(" MSK50 "));
     later.name = QStringLiteral("Позже добавленный");
+    QString refusal;
+    verifyInsertFails([&](QString* error) {
+        const int inserted = TransformListStorage::InsertDetails(later, key, QStringLiteral("coordsys"), error);
+        refusal = *error;
+        return inserted;
+    });
+    QCOMPARE(refusal, QStringLiteral("Идентификатор «MSK50» уже задан в преобразованиях системы координат: "
+                                     "«Собственный список 2»"));
+    later.identifier = QStringLiteral("MSK50-2");
     QVERIFY(TransformListStorage::InsertDetails(later, key, QStringLiteral("coordsys")) != NoValue);
 
     CCoordSysDetails read;
     QVERIFY(readCoordSysDetails(key, read));
-    QCOMPARE(read.pairwiseTransforms.size(), 1);
-    QCOMPARE(read.pairwiseTransforms.value(QStringLiteral("MSK50"))->name, later.name);
+    QCOMPARE(read.pairwiseTransforms.size(), 2);
+    QVERIFY(CTestDatabase::exec(QStringLiteral("UPDATE transformlist SET identifier='MSK50 ' WHERE name=?;"),
+                                {later.name}));
+    const CStorageReadCheck check;
+    CCoordSysDetails repeated;
+    QVERIFY(!readCoordSysDetails(key, repeated));
+    QCOMPARE(check.reason(repeated),
+             QStringLiteral("идентификатор «MSK50» задан повторно в преобразованиях системы координат: "
+                            "«Собственный список 2» и «Позже добавленный»"));
 
     QVERIFY(CTestDatabase::exec(QStringLiteral("UPDATE transformlist SET identifier='' WHERE name=?;"),
                                 {later.name}));

@@ -6,6 +6,7 @@
 #include "records/datumshifttypedetails.h"
 #include "records/datumstorage.h"
 #include "records/ellipsoidstorage.h"
+#include "records/storagereadcheck.h"
 #include "records/transformliststorage.h"
 
 #include "database/codetablestypes.h"
@@ -70,6 +71,7 @@ private slots:
     void datumFailuresWriteNothing();
     void datumReadFailures_data();
     void datumReadFailures();
+    void repeatedIdentifierRefusedWhenRead();
 };
 
 void TestDatumStorage::shiftTypesReadStoredRows()
@@ -415,6 +417,10 @@ void TestDatumStorage::datumFailuresWriteNothing_data()
     noIdentifier.pairwiseDatumShifts.begin()->second
         = std::make_shared<CDatumShiftDetails>(pairwiseShift(QString()));
     QTest::newRow("pairwise shift without identifier") << noIdentifier << 0;
+    CDatumDetails repeated = pulkovo();
+    repeated.pairwiseDatumShifts[QStringLiteral(" SK42-SK95")]
+        = std::make_shared<CDatumShiftDetails>(pairwiseShift(QStringLiteral(" SK42-SK95")));
+    QTest::newRow("pairwise shifts of one identifier") << repeated << 0;
     CDatumDetails wrongScope = pulkovo();
     wrongScope.verticalDatumShifts[QStringLiteral("MSK50")] = wrongScope.geographicDatumShifts.first();
     QTest::newRow("horizontal list among the vertical ones") << wrongScope << 0;
@@ -458,6 +464,24 @@ void TestDatumStorage::datumReadFailures()
     CDatumDetails damaged;
     QVERIFY(!readDatumDetails(1, damaged));
     QCOMPARE(findDatumDetails(pulkovo()), int(NoValue));
+}
+
+// A second shift of one identifier written past the storage: the datum does not read, and the
+// reason names the identifier and both shifts.
+void TestDatumStorage::repeatedIdentifierRefusedWhenRead()
+{
+    QCOMPARE(insertDatumDetails(pulkovo(), false), 1);
+    const QString columns = QStringLiteral("datum, type, tx, ty, tz, rx, ry, rz, dm, convention, exact, length_unit, "
+                                           "angle_unit, scale_unit");
+    QVERIFY(CTestDatabase::exec(QString("INSERT INTO datumshift (name, identifier, %1) SELECT ?, ?, %1 FROM datumshift "
+                                        "WHERE identifier=?;")
+                                    .arg(columns),
+                                {"СК-42 - СК-95 (2011)", " SK42-SK95 ", "SK42-SK95"}));
+    const CStorageReadCheck check;
+    CDatumDetails read;
+    QVERIFY(!readDatumDetails(1, read));
+    QCOMPARE(check.reason(read), QStringLiteral("идентификатор «SK42-SK95» задан повторно в попарных преобразованиях "
+                                                "датума: «СК-42 - СК-95» и «СК-42 - СК-95 (2011)»"));
 }
 
 QTEST_MAIN(TestDatumStorage)

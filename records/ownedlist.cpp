@@ -1,0 +1,103 @@
+#include "records/ownedlist.h"
+
+#include "records/recordstorage.h"
+#include "records/storagereadcheck.h"
+
+#include "database/databaseerror.h"
+#include "database/sqlfunctions.h"
+#include "database/tablecatalogue.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const int horizontalScope = 3;
+const int verticalScope = 4;
+
+QString datumListPlace(int scope)
+{
+    if (scope == horizontalScope)
+        return QStringLiteral("в плановых преобразованиях датума");
+    if (scope == verticalScope)
+        return QStringLiteral("в высотных преобразованиях датума");
+    return QStringLiteral("в преобразованиях датума");
+}
+
+} // namespace
+
+COwnedList::COwnedList(int tableId, const QString& condition, const QVariantList& values, const QString& place)
+    : m_tableId(tableId)
+    , m_condition(condition)
+    , m_values(values)
+    , m_place(place)
+{
+}
+
+COwnedList COwnedList::datumShifts(int datum)
+{
+    return COwnedList(TableDatumShift, QStringLiteral("datum=?"), {RecordStorage::linkValue(datum)},
+                      QStringLiteral("в попарных преобразованиях датума"));
+}
+
+COwnedList COwnedList::datumTransformLists(int datum, int scope)
+{
+    return COwnedList(TableTransformList, QStringLiteral("scope=? AND owner=? AND owner_table=?"),
+                      {scope, RecordStorage::linkValue(datum), tableName(TableDatum)}, datumListPlace(scope));
+}
+
+COwnedList COwnedList::coordSysTransformLists(int coordSys)
+{
+    return COwnedList(TableTransformList, QStringLiteral("owner=? AND owner_table=?"),
+                      {RecordStorage::linkValue(coordSys), tableName(TableCoordSys)},
+                      QStringLiteral("в преобразованиях системы координат"));
+}
+
+COwnedList COwnedList::ofTransformList(int owner, const QString& ownerTable, int scope)
+{
+    if (ownerTable == tableName(TableDatum))
+        return datumTransformLists(owner, scope);
+    if (ownerTable == tableName(TableCoordSys))
+        return coordSysTransformLists(owner);
+    return COwnedList(TableTransformList, QString(), {}, QString());
+}
+
+bool COwnedList::selectKeys(QVector<int>& keys) const
+{
+    if (m_condition.isEmpty())
+        return true;
+    return RecordStorage::selectKeys(QString("SELECT %1 FROM %2 WHERE %3 ORDER BY %1;")
+                                         .arg(keyColumnName(m_tableId), tableName(m_tableId), m_condition),
+                                     m_values, keys);
+}
+
+QString COwnedList::identifierTaken(const QString& identifier, int self) const
+{
+    const QString wanted = identifier.trimmed();
+    if (wanted.isEmpty() || m_condition.isEmpty())
+        return QString();
+    QSqlQuery query;
+    if (!execQuery(query,
+                   QString("SELECT %1, name, identifier FROM %2 WHERE %3 ORDER BY %1;")
+                       .arg(keyColumnName(m_tableId), tableName(m_tableId), m_condition),
+                   m_values))
+        return QStringLiteral("Ошибка чтения базы данных: %1").arg(databaseErrorText(query.lastError()));
+    while (query.next()) {
+        if (query.value(0).toInt() != self && query.value(2).toString().trimmed() == wanted)
+            return QStringLiteral("Идентификатор «%1» уже задан %2: «%3»")
+                .arg(wanted, m_place, query.value(1).toString());
+    }
+    return QString();
+}
+
+bool COwnedList::readOnce(const QString& identifier, const QString& name, QHash<QString, QString>& names) const
+{
+    const QString key = identifier.trimmed();
+    const auto found = names.constFind(key);
+    if (found == names.constEnd()) {
+        names.insert(key, name);
+        return true;
+    }
+    CStorageReadCheck::noteRepeatedIdentifier(m_place, key, found.value(), name);
+    return false;
+}
