@@ -90,14 +90,11 @@ QString COwnedList::identifierTaken(const QString& identifier, int self) const
     return QString();
 }
 
-bool COwnedList::readOnce(const QString& identifier, const QString& name, QHash<QString, QString>& names) const
+bool COwnedList::readOnce(const QString& identifier, const QString& name, CIdentifierNames& names) const
 {
-    const QString key = identifier.trimmed();
-    const auto found = names.constFind(key);
-    if (found == names.constEnd()) {
-        names.insert(key, name);
+    QString earlier;
+    if (names.add(identifier, name, earlier))
         return true;
-    }
-    CStorageReadCheck::noteRepeatedIdentifier(m_place, key, found.value(), name);
+    CStorageReadCheck::noteRepeatedIdentifier(m_place, identifier.trimmed(), earlier, name);
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include "records/identifiernames.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -38,7 +39,7 @@ private:
     bool selectKeys(QVector<int>& keys) const;
     // Keeps the name of a record read from the list under its trimmed identifier; false, told to
     // the storage read check, when a record read before has the identifier.
-    bool readOnce(const QString& identifier, const QString& name, QHash<QString, QString>& names) const;
+    bool readOnce(const QString& identifier, const QString& name, CIdentifierNames& names) const;
 
     int m_tableId;
     // The WHERE condition that picks the list's rows, its values bound; empty for a list that
@@ -55,7 +56,7 @@ bool COwnedList::readRecords(Map& owned, Read read) const
     QVector<int> keys;
     if (!selectKeys(keys))
         return false;
-    QHash<QString, QString> names;
+    CIdentifierNames names;
     for (const int key : keys) {
         auto record = std::make_shared<Record>();
         if (!read(key, *record) || record->identifier.isEmpty() || !readOnce(record->identifier, record->name, names))

@@ -105,11 +105,7 @@ QString CXmlReadCheck::pathOf(const QDomElement& element) const
 
 void CRepeatedIdentifiers::add(const QString& identifier, const QString& name)
 {
-    const QString key = identifier.trimmed();
-    if (key.isEmpty())
-        return;
-    const auto found = m_names.constFind(key);
-    if (found != m_names.constEnd())
-        CXmlReadCheck::noteRepeatedIdentifier(m_list, identifier, found.value(), name);
-    m_names.insert(key, name);
+    QString earlier;
+    if (!m_names.add(identifier, name, earlier))
+        CXmlReadCheck::noteRepeatedIdentifier(m_list, identifier, earlier, name);
 }

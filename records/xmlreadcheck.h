@@ -1,7 +1,8 @@
 #pragma once
 
+#include "records/identifiernames.h"
+
 #include <QDomElement>
-#include <QHash>
 #include <QString>
 
 #include <string>
@@ -54,8 +55,7 @@ private:
     CXmlReadCheck* m_outer;
 };
 
-// Tells the reading check of a list's element which identifier it gives twice. Identifiers are
-// compared trimmed, as the database gives them back.
+// Tells the reading check of a list's element which identifier it gives twice.
 class CRepeatedIdentifiers
 {
 public:
@@ -64,5 +64,5 @@ public:
 
 private:
     QDomElement m_list;
-    QHash<QString, QString> m_names;
+    CIdentifierNames m_names;
 };

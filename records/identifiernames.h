@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The names of the records of one list by identifier. Identifiers are compared trimmed, as the
+// database gives them back; an empty identifier is never taken.
+class CIdentifierNames
+{
+public:
+    // Keeps the name under the identifier; false, with the name kept under it before, when
+    // another record of the list has the identifier.
+    bool add(const QString& identifier, const QString& name, QString& earlier);
+
+private:
+    QHash<QString, QString> m_names;
+};
