@@ -7,14 +7,12 @@
 #include "records/recordstorage.h"
 #include "records/transformliststorage.h"
 
+#include "database/codetablesaxes.h"
 #include "database/tablecatalogue.h"
 
 using namespace RecordStorage;
 
 namespace {
-
-const int horizontalScope = 3;
-const int verticalScope = 4;
 
 bool readPairwiseShifts(int key, CDatumDetails& datum)
 {
@@ -76,8 +74,8 @@ int storeDatum(const CDatumDetails& datum, QString* error)
          sqlNumberOrNull(datum.epsgCode, 0), sqlNumberOrNull(datum.mapinfoCode, NoValue), now()},
         error);
     if (key == NoValue || !storePairwiseShifts(key, datum, error)
-        || !storeTransformLists(key, horizontalScope, datum.geographicDatumShifts, error)
-        || !storeTransformLists(key, verticalScope, datum.verticalDatumShifts, error))
+        || !storeTransformLists(key, TransformListHorizontal, datum.geographicDatumShifts, error)
+        || !storeTransformLists(key, TransformListVertical, datum.verticalDatumShifts, error))
         return NoValue;
     return key;
 }
@@ -96,8 +94,8 @@ bool readDatumDetails(int key, CDatumDetails& datum)
     datum.mapinfoCode = number(row, "mapinfo", NoValue);
     return readLink(link(row, "datum_shift"), datum.datumShift, readDatumShiftDetails)
         && readLink(link(row, "ellipsoid"), datum.ellipsoid, EllipsoidStorage::ReadDetails) && datum.isValid()
-        && readPairwiseShifts(key, datum) && readTransformLists(key, verticalScope, datum.verticalDatumShifts)
-        && readTransformLists(key, horizontalScope, datum.geographicDatumShifts);
+        && readPairwiseShifts(key, datum) && readTransformLists(key, TransformListVertical, datum.verticalDatumShifts)
+        && readTransformLists(key, TransformListHorizontal, datum.geographicDatumShifts);
 }
 
 int findDatumDetails(const CDatumDetails& datum)

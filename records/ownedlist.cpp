@@ -3,6 +3,7 @@
 #include "records/recordstorage.h"
 #include "records/storagereadcheck.h"
 
+#include "database/codetablesaxes.h"
 #include "database/databaseerror.h"
 #include "database/sqlfunctions.h"
 #include "database/tablecatalogue.h"
@@ -12,14 +13,11 @@
 
 namespace {
 
-const int horizontalScope = 3;
-const int verticalScope = 4;
-
 QString datumListPlace(int scope)
 {
-    if (scope == horizontalScope)
+    if (scope == TransformListHorizontal)
         return QStringLiteral("в плановых преобразованиях датума");
-    if (scope == verticalScope)
+    if (scope == TransformListVertical)
         return QStringLiteral("в высотных преобразованиях датума");
     return QStringLiteral("в преобразованиях датума");
 }
