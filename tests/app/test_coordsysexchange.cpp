@@ -1,3 +1,4 @@
+#include "failingreads.h"
 #include "guitest.h"
 #include "scriptedprompt.h"
 #include "testdatabase.h"
@@ -212,6 +213,7 @@ private slots:
     void importCountsFilesAndElements();
     void cancelledPasses();
     void importFailuresShowTheirReasons();
+    void systemsWhoseCommitFailsAreErrors();
     void typeRecordsImportedTwice_data();
     void typeRecordsImportedTwice();
     void filesThatCannotBeStoredAreRefused_data();
@@ -552,6 +554,36 @@ void TestCoordSysExchange::importFailuresShowTheirReasons()
     for (const QString& line : lines.mid(6, 10))
         QVERIFY2(failure.match(line).hasMatch(), qPrintable(line));
     QCOMPARE(lines.last(), QStringLiteral("... и ещё 2"));
+}
+
+// Another program keeps a read open while the folder is imported: every system is named among
+// the errors with the reason, and nothing is stored.
+void TestCoordSysExchange::systemsWhoseCommitFailsAreErrors()
+{
+    const QString folder = newFolder();
+    QCOMPARE(exportCoordSystems(folder).exported, 4);
+    QStringList names = storedNames();
+    names.sort();
+    newDatabase(false);
+    const QStringList before = databaseContents();
+    CCoordSysImportCounts counts;
+    {
+        const CHeldRead held;
+        QVERIFY(held.isActive());
+        counts = importCoordSystems(folder);
+        QVERIFY(!CTestDatabase::inTransaction());
+    }
+    QCOMPARE(figures(counts), (QVector<int>{4, 4, 0, 4}));
+    const QString reason = QStringLiteral("Не удалось завершить запись в базу данных: база данных занята другой "
+                                          "программой; изменения отменены");
+    QStringList named;
+    for (const QString& failure : counts.failures) {
+        QVERIFY2(failure.endsWith("»: " + reason), qPrintable(failure));
+        named.append(failure.section(QStringLiteral("«"), 1).section(QStringLiteral("»: "), 0, 0));
+    }
+    named.sort();
+    QCOMPARE(named, names);
+    QCOMPARE(databaseContents(), before);
 }
 
 void TestCoordSysExchange::typeRecordsImportedTwice_data()

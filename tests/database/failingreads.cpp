@@ -10,6 +10,7 @@
 namespace {
 
 const QString lockConnection = QStringLiteral("lock holder");
+const QString readConnection = QStringLiteral("read holder");
 
 QSqlDatabase defaultConnection()
 {
@@ -41,6 +42,25 @@ bool reopenDefault(const QString& options)
     return database.open();
 }
 
+QString shortWait(int busyTimeout)
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout);
+}
+
+// A second connection of the name on the default connection's file; false when it does not open.
+bool openSecond(const QString& name)
+{
+    QSqlDatabase second = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    second.setDatabaseName(defaultConnection().databaseName());
+    return second.open();
+}
+
+void closeSecond(const QString& name)
+{
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+}
+
 } // namespace
 
 CDeniedReads::CDeniedReads(const QStringList& denied)
@@ -65,26 +85,50 @@ bool CDeniedReads::isActive() const
 
 CExclusiveLock::CExclusiveLock(int busyTimeout)
 {
-    const QString path = defaultConnection().databaseName();
-    if (!reopenDefault(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout)))
-        return;
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockConnection);
-    holder.setDatabaseName(path);
-    m_active = holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE;"));
+    m_active = reopenDefault(shortWait(busyTimeout)) && openSecond(lockConnection)
+        && QSqlQuery(QSqlDatabase::database(lockConnection, false)).exec(QStringLiteral("BEGIN EXCLUSIVE;"));
 }
 
 CExclusiveLock::~CExclusiveLock()
 {
-    {
-        QSqlDatabase holder = QSqlDatabase::database(lockConnection, false);
-        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK;"));
-        holder.close();
-    }
-    QSqlDatabase::removeDatabase(lockConnection);
+    QSqlQuery(QSqlDatabase::database(lockConnection, false)).exec(QStringLiteral("ROLLBACK;"));
+    closeSecond(lockConnection);
     reopenDefault(QString());
 }
 
 bool CExclusiveLock::isActive() const
 {
     return m_active;
+}
+
+CHeldRead::CHeldRead(int busyTimeout)
+{
+    if (!reopenDefault(shortWait(busyTimeout)) || !openSecond(readConnection))
+        return;
+    QSqlQuery query(connection());
+    m_active = query.exec(QStringLiteral("SAVEPOINT held_read;"))
+        && query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master;")) && query.next();
+}
+
+CHeldRead::~CHeldRead()
+{
+    release();
+    closeSecond(readConnection);
+    reopenDefault(QString());
+}
+
+bool CHeldRead::isActive() const
+{
+    return m_active;
+}
+
+QSqlDatabase CHeldRead::connection() const
+{
+    return QSqlDatabase::database(readConnection, false);
+}
+
+void CHeldRead::release()
+{
+    QSqlQuery(connection()).exec(QStringLiteral("ROLLBACK;"));
+    m_active = false;
 }

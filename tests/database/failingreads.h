@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QSqlDatabase>
 #include <QStringList>
 
 struct sqlite3;
@@ -38,6 +39,28 @@ public:
     CExclusiveLock& operator=(const CExclusiveLock&) = delete;
 
     bool isActive() const;
+
+private:
+    bool m_active = false;
+};
+
+// A second connection keeps a read open in its own savepoint, as another copy's dialog does,
+// and the default connection, opened again, waits only the given milliseconds for it: reads and
+// writes run, but the commit of a write fails busy. Once released or destroyed, the read is
+// rolled back; the destructor opens the default connection as it was.
+class CHeldRead
+{
+public:
+    explicit CHeldRead(int busyTimeout = 50);
+    ~CHeldRead();
+    CHeldRead(const CHeldRead&) = delete;
+    CHeldRead& operator=(const CHeldRead&) = delete;
+
+    bool isActive() const;
+    // The second connection, which sees what the default one commits.
+    QSqlDatabase connection() const;
+    // Ends the read; the second connection stays open.
+    void release();
 
 private:
     bool m_active = false;

@@ -1,3 +1,4 @@
+#include "failingreads.h"
 #include "testdatabase.h"
 
 #include "database/createdatabase.h"
@@ -7,7 +8,6 @@
 
 #include <QSqlQuery>
 
-#include <memory>
 #include <QtTest>
 
 class TestSqlFunctions : public QObject
@@ -178,17 +178,6 @@ void TestSqlFunctions::savepointNested()
 
 namespace {
 
-const QString otherConnection = QStringLiteral("other copy");
-
-// Opens the connection on the file with a short wait for a busy file.
-bool openShortWait(QSqlDatabase database, const QString& path)
-{
-    database.close();
-    database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=50"));
-    return database.open();
-}
-
 int unitCount(const QSqlDatabase& database, const QString& name)
 {
     QSqlQuery query(database);
@@ -212,34 +201,27 @@ void TestSqlFunctions::savepointOnBusyFile()
     QFETCH(bool, release);
     CTestDatabase database;
     QVERIFY(database.isOpen());
-    QVERIFY(openShortWait(QSqlDatabase::database(), database.path()));
+    CHeldRead held;
+    QVERIFY(held.isActive());
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherConnection);
-        QVERIFY(openShortWait(other, database.path()));
-        auto otherDialog = std::make_unique<CSavepoint>("Other_Edit_", other);
-        QCOMPARE(unitCount(other, "Верста"), 0);
-        {
-            CSavepoint save("Test_Save_");
-            QVERIFY(CTestDatabase::exec("INSERT INTO unitlength (name, factor_b, factor_c) VALUES ('Верста', 1, 1);"));
-            if (release)
-                QVERIFY(!save.release());
-            else
-                save.rollback();
-            QVERIFY(!save.isActive());
-            QCOMPARE(save.errorText(), QStringLiteral("база данных занята другой программой"));
-        }
-        QVERIFY(!CTestDatabase::inTransaction());
-        QCOMPARE(unitCount(QSqlDatabase::database(), "Верста"), 0);
-
-        otherDialog.reset();
-        CSavepoint later("Test_Later_");
-        QVERIFY(CTestDatabase::exec("INSERT INTO unitlength (name, factor_b, factor_c) VALUES ('Аршин', 1, 1);"));
-        QVERIFY(later.release());
-        QVERIFY(!CTestDatabase::inTransaction());
-        QCOMPARE(unitCount(other, "Аршин"), 1);
-        other.close();
+        CSavepoint save("Test_Save_");
+        QVERIFY(CTestDatabase::exec("INSERT INTO unitlength (name, factor_b, factor_c) VALUES ('Верста', 1, 1);"));
+        if (release)
+            QVERIFY(!save.release());
+        else
+            save.rollback();
+        QVERIFY(!save.isActive());
+        QCOMPARE(save.errorText(), QStringLiteral("база данных занята другой программой"));
     }
-    QSqlDatabase::removeDatabase(otherConnection);
+    QVERIFY(!CTestDatabase::inTransaction());
+    QCOMPARE(unitCount(QSqlDatabase::database(), "Верста"), 0);
+
+    held.release();
+    CSavepoint later("Test_Later_");
+    QVERIFY(CTestDatabase::exec("INSERT INTO unitlength (name, factor_b, factor_c) VALUES ('Аршин', 1, 1);"));
+    QVERIFY(later.release());
+    QVERIFY(!CTestDatabase::inTransaction());
+    QCOMPARE(unitCount(held.connection(), "Аршин"), 1);
 }
 
 void TestSqlFunctions::execSqlInSavepoint()

@@ -353,6 +353,7 @@ void TestDialogDatumShiftEditor::extraModeIdentifierStandsOnceInTheDatum_data()
     QTest::newRow("of the other shift") << "P1" << taken << "P2";
     QTest::newRow("of the other shift, spaced") << " P1 " << taken << "P2";
     QTest::newRow("its own") << "P2" << QStringList() << "P2";
+    QTest::newRow("of the other shift in small letters") << "p1" << QStringList() << "p1";
     QTest::newRow("of another datum's shift") << "P3" << QStringList() << "P3";
 }
 

@@ -1,4 +1,5 @@
 #include "definitionfixtures.h"
+#include "failingreads.h"
 #include "recordfixtures.h"
 #include "storagefixture.h"
 
@@ -72,6 +73,8 @@ private slots:
     void datumReadFailures_data();
     void datumReadFailures();
     void repeatedIdentifierRefusedWhenRead();
+    void identifiersDifferingByCaseAreDistinct();
+    void datumNotStoredWhenItsCommitFails();
 };
 
 void TestDatumStorage::shiftTypesReadStoredRows()
@@ -482,6 +485,48 @@ void TestDatumStorage::repeatedIdentifierRefusedWhenRead()
     QVERIFY(!readDatumDetails(1, read));
     QCOMPARE(check.reason(read), QStringLiteral("идентификатор «SK42-SK95» задан повторно в попарных преобразованиях "
                                                 "датума: «СК-42 - СК-95» и «СК-42 - СК-95 (2011)»"));
+}
+
+// Two pairwise shifts and two horizontal lists whose identifiers differ only by case are stored
+// and read back, each under its own identifier.
+void TestDatumStorage::identifiersDifferingByCaseAreDistinct()
+{
+    CDatumDetails datum = pulkovo();
+    CDatumShiftDetails shift = pairwiseShift(QStringLiteral("sk42-sk95"));
+    shift.name = QStringLiteral("СК-42 - СК-95 (малые буквы)");
+    datum.pairwiseDatumShifts[shift.identifier] = std::make_shared<CDatumShiftDetails>(shift);
+    CTransformListDetails list = *datum.geographicDatumShifts.first();
+    list.identifier = QStringLiteral("msk50");
+    list.name = QStringLiteral("СК-42 - МСК-50 (малые буквы)");
+    datum.geographicDatumShifts[list.identifier] = std::make_shared<CTransformListDetails>(list);
+
+    QString error;
+    const int key = insertDatumDetails(datum, false, &error);
+    QVERIFY2(key != NoValue, qPrintable(error));
+    CDatumDetails read;
+    QVERIFY(readDatumDetails(key, read));
+    QVERIFY(read == datum);
+    QCOMPARE(read.pairwiseDatumShifts.size(), size_t(2));
+    QCOMPARE(read.pairwiseDatumShifts.at(QStringLiteral("sk42-sk95"))->name, shift.name);
+    QCOMPARE(read.geographicDatumShifts.keys(), (QStringList{"MSK50", "msk50"}));
+}
+
+// Another program keeps a read open while the datum is stored: the commit fails, the reason
+// says why, and nothing of the datum stays.
+void TestDatumStorage::datumNotStoredWhenItsCommitFails()
+{
+    const CDatumDetails datum = pulkovo();
+    const auto before = rowCounts();
+    QString error;
+    {
+        const CHeldRead held;
+        QVERIFY(held.isActive());
+        QCOMPARE(insertDatumDetails(datum, false, &error), int(NoValue));
+        QVERIFY(!CTestDatabase::inTransaction());
+    }
+    QCOMPARE(error, QStringLiteral("Не удалось завершить запись в базу данных: база данных занята другой программой; "
+                                   "изменения отменены"));
+    QCOMPARE(rowCounts(), before);
 }
 
 QTEST_MAIN(TestDatumStorage)
