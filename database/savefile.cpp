@@ -1,8 +1,11 @@
 #include "savefile.h"
 
 #include "failure.h"
+#include "fileerror.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -23,9 +26,11 @@ CTextFileWriter::CTextFileWriter(const QString& path) : m_file(path) {}
 
 bool CTextFileWriter::open(QString* error)
 {
-    return m_file.open(QIODevice::WriteOnly)
-        || failWith(error, QString("Не удалось открыть файл \"%1\" для записи: %2")
-                               .arg(nativePath(m_file.fileName()), m_file.errorString()));
+    errno = 0;
+    if (m_file.open(QIODevice::WriteOnly))
+        return true;
+    const QString reason = fileErrorText(m_file, FileWrite);
+    return failWith(error, QString("Не удалось открыть файл \"%1\" для записи: %2").arg(nativePath(m_file.fileName()), reason));
 }
 
 bool CTextFileWriter::write(const char* data, qint64 size, QString* error)
@@ -40,5 +45,6 @@ bool CTextFileWriter::commit(QString* error)
 
 QString CTextFileWriter::writeError() const
 {
-    return QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), m_file.errorString());
+    const QString reason = fileErrorText(m_file, FileWrite);
+    return QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), reason);
 }
