@@ -38,8 +38,15 @@ bool CTextFileWriter::write(const char* data, qint64 size, QString* error)
     return m_file.write(data, size) == size || failWith(error, writeError());
 }
 
+// The commit does not fail when the last buffered bytes cannot be written, so they are written
+// first; the writing is cancelled when they cannot be, and the old file stays.
 bool CTextFileWriter::commit(QString* error)
 {
+    if (!m_file.flush()) {
+        const QString reason = writeError();
+        m_file.cancelWriting();
+        return failWith(error, reason);
+    }
     return m_file.commit() || failWith(error, writeError());
 }
 
