@@ -41,6 +41,37 @@ bool reopenDefault(const QString& options)
     return database.open();
 }
 
+// Opens the default connection again with the wait, then runs the statements on a second
+// connection to the file.
+bool holdFile(int busyTimeout, const QStringList& statements)
+{
+    const QString path = defaultConnection().databaseName();
+    if (!reopenDefault(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout)))
+        return false;
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockConnection);
+    holder.setDatabaseName(path);
+    if (!holder.open())
+        return false;
+    QSqlQuery query(holder);
+    for (const QString& statement : statements) {
+        if (!query.exec(statement))
+            return false;
+    }
+    return true;
+}
+
+// Rolls the second connection's transaction back and opens the default connection as it was.
+void releaseFile()
+{
+    {
+        QSqlDatabase holder = QSqlDatabase::database(lockConnection, false);
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK;"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(lockConnection);
+    reopenDefault(QString());
+}
+
 } // namespace
 
 CDeniedReads::CDeniedReads(const QStringList& denied)
@@ -64,27 +95,31 @@ bool CDeniedReads::isActive() const
 }
 
 CExclusiveLock::CExclusiveLock(int busyTimeout)
+    : m_active(holdFile(busyTimeout, {QStringLiteral("BEGIN EXCLUSIVE;")}))
 {
-    const QString path = defaultConnection().databaseName();
-    if (!reopenDefault(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout)))
-        return;
-    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockConnection);
-    holder.setDatabaseName(path);
-    m_active = holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE;"));
 }
 
 CExclusiveLock::~CExclusiveLock()
 {
-    {
-        QSqlDatabase holder = QSqlDatabase::database(lockConnection, false);
-        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK;"));
-        holder.close();
-    }
-    QSqlDatabase::removeDatabase(lockConnection);
-    reopenDefault(QString());
+    releaseFile();
 }
 
 bool CExclusiveLock::isActive() const
+{
+    return m_active;
+}
+
+CHeldRead::CHeldRead(int busyTimeout)
+    : m_active(holdFile(busyTimeout, {QStringLiteral("BEGIN;"), QStringLiteral("SELECT COUNT(*) FROM sqlite_master;")}))
+{
+}
+
+CHeldRead::~CHeldRead()
+{
+    releaseFile();
+}
+
+bool CHeldRead::isActive() const
 {
     return m_active;
 }

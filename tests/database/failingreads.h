@@ -42,3 +42,20 @@ public:
 private:
     bool m_active = false;
 };
+
+// A second connection reads the file inside its own transaction, and the default connection,
+// opened again, waits only the given milliseconds for it: statements run, but a commit fails
+// with "database is locked". The read is then ended and the default connection opened as it was.
+class CHeldRead
+{
+public:
+    explicit CHeldRead(int busyTimeout = 50);
+    ~CHeldRead();
+    CHeldRead(const CHeldRead&) = delete;
+    CHeldRead& operator=(const CHeldRead&) = delete;
+
+    bool isActive() const;
+
+private:
+    bool m_active = false;
+};
