@@ -4,8 +4,10 @@
 #include "browser/prompt.h"
 
 #include "database/failure.h"
+#include "database/fileerror.h"
 #include "database/filenames.h"
 #include "database/novalue.h"
+#include "database/savefile.h"
 #include "database/savepoint.h"
 #include "database/sqlfunctions.h"
 #include "database/tablecatalogue.h"
@@ -65,12 +67,17 @@ QString memberFault(const CPackageMember& member)
                : QStringLiteral("объявленный размер больше, чем дают сжатые данные");
 }
 
-bool writeMember(const QString& path, const QByteArray& data, qint64 size)
+bool makeMemberFolder(const QString& folder, QString* reason)
 {
-    if (data.size() != size || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+    return QDir().mkpath(folder) || failWith(reason, fileErrorText(folder, FileWrite));
+}
+
+// False with the reason when the file cannot be written, without one when the data is not of
+// the declared size.
+bool writeMember(const QString& path, const QByteArray& data, qint64 size, QString* reason)
+{
+    return data.size() == size && makeMemberFolder(QFileInfo(path).absolutePath(), reason)
+        && writeFileBytes(path, data, reason);
 }
 
 // Checks every member by the archive's index before anything is read, then extracts them one
@@ -97,11 +104,14 @@ bool extractPackage(const QString& packagePath, const QString& folder, QString* 
     for (const CPackageMember& member : members) {
         const QString target = root.filePath(QDir::cleanPath(member.name));
         // The reader finds a member by its stored name read in the local encoding.
-        const bool written = member.isDir() ? QDir().mkpath(target)
+        QString reason;
+        const bool written = member.isDir() ? makeMemberFolder(target, &reason)
                                             : writeMember(target, reader.fileData(QString::fromLocal8Bit(member.storedName)),
-                                                          member.size);
-        if (!written)
-            return failWith(error, QStringLiteral("не удалось распаковать элемент архива \"%1\"").arg(member.name));
+                                                          member.size, &reason);
+        if (written)
+            continue;
+        const QString failure = QStringLiteral("не удалось распаковать элемент архива \"%1\"").arg(member.name);
+        return failWith(error, reason.isEmpty() ? failure : QStringLiteral("%1: %2").arg(failure, reason));
     }
     return true;
 }

@@ -4,11 +4,11 @@
 
 #include "database/failure.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 const char* const helpDocumentName = "quarvel_ru.pdf";
@@ -29,18 +29,16 @@ bool renderHelpPdf(const QString& markdownPath, const QString& pdfPath, QString*
     document.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), fontPoints));
     document.setMarkdown(text);
 
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return failWith(error, QStringLiteral("Не удалось записать файл ") + pdfPath);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setTitle(document.metaInformation(QTextDocument::DocumentTitle));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(marginMillimetres, marginMillimetres, marginMillimetres, marginMillimetres),
                               QPageLayout::Millimeter);
         document.print(&writer);
     }
-    if (!file.commit())
-        return failWith(error, QStringLiteral("Не удалось записать файл ") + pdfPath);
-    return true;
+    return writeFileBytes(pdfPath, pdf, error);
 }

@@ -117,8 +117,8 @@ bool makeDataFolder(const QString& wktFile, const QString& folder, const QString
     if (!QDir().mkpath(folder))
         return failWith(message, QStringLiteral("Не удалось создать папку ") + folder);
     const QString registryPath = QDir(folder).filePath(QStringLiteral("data.xml"));
-    if (!QFileInfo::exists(registryPath) && !writeFileBytes(registryPath, emptyRegistry))
-        return failWith(message, QStringLiteral("Не удалось записать файл ") + registryPath);
+    if (!QFileInfo::exists(registryPath) && !writeFileBytes(registryPath, emptyRegistry, message))
+        return false;
     const QString databasePath = QDir(folder).filePath(QString::fromLatin1(shippedDatabaseName));
     if (QFileInfo::exists(databasePath) && fileHash(databasePath) != readSmallFile(stampFile)) {
         if (message)
@@ -127,7 +127,5 @@ bool makeDataFolder(const QString& wktFile, const QString& folder, const QString
     }
     if (!makeDatabase(wktFile, databasePath, message))
         return false;
-    if (!writeFileBytes(stampFile, fileHash(databasePath)))
-        return failWith(message, QStringLiteral("Не удалось записать файл ") + stampFile);
-    return true;
+    return writeFileBytes(stampFile, fileHash(databasePath), message);
 }

@@ -103,8 +103,9 @@ void DialogInfoViewer::slotSave()
     if (path.isEmpty())
         return;
     const QString text = tab == TabXml ? ui->editXML->toPlainText() : ui->editBrief->toPlainText();
-    if (!writeFileBytes(path, text.toUtf8())) {
-        prompt().warning(this, QStringLiteral("Предупреждение"), QStringLiteral("Ошибка записи в файл ") + path);
+    QString reason;
+    if (!writeFileBytes(path, text.toUtf8(), &reason)) {
+        prompt().warning(this, QStringLiteral("Предупреждение"), QStringLiteral("Ошибка записи в файл %1\n%2").arg(path, reason));
         return;
     }
     m_settings.setValue(kind.settingsKey, QFileInfo(path).absolutePath());

@@ -5,6 +5,7 @@
 #include "codetablestypes.h"
 #include "databaseerror.h"
 #include "failure.h"
+#include "fileerror.h"
 #include "novalue.h"
 #include "schema.h"
 #include "sqlfunctions.h"
@@ -217,10 +218,11 @@ public:
     {
         QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
         file.setAutoRemove(false);
-        if (!file.open())
+        if (!file.open()) {
+            const QString reason = fileErrorText(file, FileWrite);
             return failWith(error, QString("Не удалось создать временный файл в папке \"%1\": %2")
-                                   .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()),
-                                        file.errorString()));
+                                       .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), reason));
+        }
         m_path = file.fileName();
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
                             | QFileDevice::ReadGroup | QFileDevice::ReadOther);

@@ -2,9 +2,11 @@
 
 #include "databaseerror.h"
 #include "failure.h"
+#include "fileerror.h"
 #include "schema.h"
 #include "tablecatalogue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -86,7 +88,8 @@ bool copyForCheck(const QString& from, const QString& to, QString* error)
     // SQLite rolls a journal back only in a file it may write.
     if (file.copy(to) && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return true;
-    return failWith(error, QString("Не удалось скопировать файл для проверки: %1\n%2").arg(from, file.errorString()));
+    const QString reason = fileErrorText(file, FileRead);
+    return failWith(error, QString("Не удалось скопировать файл для проверки: %1\n%2").arg(from, reason));
 }
 
 // Checks a copy of the file and its side files, to which SQLite applies them as an open would.
@@ -94,7 +97,8 @@ bool checkCopy(const QString& path, QString* error)
 {
     const QTemporaryDir folder;
     if (!folder.isValid())
-        return failWith(error, folder.errorString());
+        return failWith(error, QString("Не удалось создать временную папку: %1")
+                                   .arg(fileErrorText(QDir::tempPath(), FileWrite)));
     const QString copy = folder.filePath(QStringLiteral("check.db"));
     if (!copyForCheck(path, copy, error))
         return false;

@@ -1,8 +1,11 @@
 #include "savefile.h"
 
 #include "failure.h"
+#include "fileerror.h"
 
 #include <QDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -23,9 +26,11 @@ CTextFileWriter::CTextFileWriter(const QString& path) : m_file(path) {}
 
 bool CTextFileWriter::open(QString* error)
 {
-    return m_file.open(QIODevice::WriteOnly)
-        || failWith(error, QString("Не удалось открыть файл \"%1\" для записи: %2")
-                               .arg(nativePath(m_file.fileName()), m_file.errorString()));
+    errno = 0;
+    if (m_file.open(QIODevice::WriteOnly))
+        return true;
+    const QString reason = fileErrorText(m_file, FileWrite);
+    return failWith(error, QString("Не удалось открыть файл \"%1\" для записи: %2").arg(nativePath(m_file.fileName()), reason));
 }
 
 bool CTextFileWriter::write(const char* data, qint64 size, QString* error)
@@ -33,12 +38,20 @@ bool CTextFileWriter::write(const char* data, qint64 size, QString* error)
     return m_file.write(data, size) == size || failWith(error, writeError());
 }
 
+// The commit does not fail when the last buffered bytes cannot be written, so they are written
+// first; the writing is cancelled when they cannot be, and the old file stays.
 bool CTextFileWriter::commit(QString* error)
 {
+    if (!m_file.flush()) {
+        const QString reason = writeError();
+        m_file.cancelWriting();
+        return failWith(error, reason);
+    }
     return m_file.commit() || failWith(error, writeError());
 }
 
 QString CTextFileWriter::writeError() const
 {
-    return QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), m_file.errorString());
+    const QString reason = fileErrorText(m_file, FileWrite);
+    return QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), reason);
 }

@@ -4,8 +4,9 @@
 #include <QSaveFile>
 #include <QString>
 
-// Files the program writes go through QSaveFile: the file is replaced only by the commit, so a
-// failed write leaves the old file whole. Failures give their reason for the user.
+// Files the program writes go through QSaveFile: the file is replaced only by a commit after every
+// byte was written, so a failed write leaves the old file whole. Failures give their reason for
+// the user, in Russian.
 
 // Writes the bytes as the whole file.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);

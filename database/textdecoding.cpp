@@ -1,6 +1,7 @@
 #include "textdecoding.h"
 
 #include "failure.h"
+#include "fileerror.h"
 
 #include <QDir>
 #include <QTextCodec>
@@ -11,13 +12,14 @@ const QByteArray byteOrderMark("\xEF\xBB\xBF");
 
 QString openError(const QFile& file)
 {
-    return QString("Не удалось открыть файл \"%1\": %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    const QString reason = fileErrorText(file, FileRead);
+    return QString("Не удалось открыть файл \"%1\": %2").arg(QDir::toNativeSeparators(file.fileName()), reason);
 }
 
 QString readError(const QFile& file)
 {
-    return QString("Не удалось прочитать файл \"%1\": %2")
-        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    const QString reason = fileErrorText(file, FileRead);
+    return QString("Не удалось прочитать файл \"%1\": %2").arg(QDir::toNativeSeparators(file.fileName()), reason);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "records/detailsdocument.h"
 
 #include "database/failure.h"
+#include "database/fileerror.h"
 #include "database/savefile.h"
 #include "database/xmlerrortext.h"
 #include "records/abstractdetails.h"
@@ -40,8 +41,10 @@ bool writeDetailsDocument(const QString& path, const CAbstractDetails& record, c
 bool readDetailsDocument(const QString& path, QDomDocument& document, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failWith(error, QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(shown(path), file.errorString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString reason = fileErrorText(file, FileRead);
+        return failWith(error, QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(shown(path), reason));
+    }
     QString message;
     int line = 0;
     if (!document.setContent(&file, &message, &line))

@@ -1,6 +1,7 @@
 #include "values/filereading.h"
 
 #include "database/failure.h"
+#include "database/fileerror.h"
 #include "database/xmlerrortext.h"
 
 #include <QDomDocument>
@@ -11,7 +12,7 @@ bool openForReading(QFile& file, QString* reason)
     if (!file.exists())
         return failWith(reason, QStringLiteral("нет такого файла"));
     if (!file.open(QIODevice::ReadOnly))
-        return failWith(reason, QStringLiteral("файл не открывается: %1").arg(file.errorString()));
+        return failWith(reason, QStringLiteral("файл не открывается: %1").arg(fileErrorText(file, FileRead)));
     return true;
 }
 

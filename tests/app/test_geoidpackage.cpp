@@ -1,3 +1,5 @@
+#include "failingreads.h"
+#include "filesizelimit.h"
 #include "geoidfiles.h"
 #include "guitest.h"
 #include "scriptedprompt.h"
@@ -237,7 +239,9 @@ private slots:
     void damagedPackages_data();
     void damagedPackages();
     void failedRegistryWriteLeavesNoGridFile();
+    void registryNotWrittenWholeRefusesThePackage();
     void vertCoordSystemsWithoutDatabase();
+    void vertCoordSystemsOnBusyDatabase();
     void gridValues_data();
     void gridValues();
     void rawGridDamagedAfterInstallation();
@@ -628,6 +632,26 @@ void TestGeoidPackage::failedRegistryWriteLeavesNoGridFile()
              QStringLiteral("файл не является zip-архивом или повреждён"));
 }
 
+// The registry grows past what can be written: the last bytes of it are refused, and the
+// package with them.
+void TestGeoidPackage::registryNotWrittenWholeRefusesThePackage()
+{
+    const QString registryPath = QDir(dataFolder()).filePath("data.xml");
+    QVERIFY(writeFile(registryPath, registry("<!--" + QByteArray(8 * 1024, 'x') + "-->")));
+    m_registry.readXml(dataFolder().toStdString(), "data.xml");
+    const QByteArray registryBefore = readFile(registryPath);
+    const QString path = package(standardMembers());
+    {
+        const CFileSizeLimit limit(registryBefore.size());
+        QVERIFY(limit.isActive());
+        runCommand(path);
+    }
+    const QString reason = QStringLiteral("Не удалось записать файл \"%1\": файл слишком велик")
+                               .arg(QDir::toNativeSeparators(registryPath));
+    QCOMPARE(m_prompt->messageTexts(), QStringList{refusal(path, reason)});
+    verifyNothingInstalled(registryBefore);
+}
+
 // The geoid is installed; the result says that its vertical systems were not added.
 void TestGeoidPackage::vertCoordSystemsWithoutDatabase()
 {
@@ -686,6 +710,23 @@ void TestGeoidPackage::rawGridDamagedAfterInstallation()
     QVERIFY(m_registry.readXml(dataFolder().toStdString(), "data.xml"));
 
     QCOMPARE(planeHeights(m_registry), (QStringList{"", "125.750"}));
+}
+
+// Another copy of the program reads the database meanwhile, so the systems cannot be committed:
+// the geoid is installed, and the result says why its vertical systems were not added.
+void TestGeoidPackage::vertCoordSystemsOnBusyDatabase()
+{
+    {
+        const CHeldRead read;
+        QVERIFY(read.isActive());
+        runCommand(package(standardMembers()));
+    }
+    QCOMPARE(m_prompt->messageTexts(),
+             QStringList{QStringLiteral("Предупреждение|Геоид %1 установлен, но системы высот не добавлены: Ошибка записи "
+                                        "в базу данных: база данных занята другой программой; изменения отменены")
+                             .arg(geoidName)});
+    QVERIFY(m_registry.containsName(geoidName.toStdString()));
+    QCOMPARE(storedRowCounts(), (QVariantList{0, 0, 0, 0}));
 }
 
 QTEST_MAIN(TestGeoidPackage)

@@ -58,12 +58,14 @@ void TestTextFiles::failuresGiveTheReason()
     QString error;
     QVERIFY(!readTextFile(missing, text, &error));
     QCOMPARE(text, QStringLiteral("unchanged"));
-    QVERIFY(error.contains(QDir::toNativeSeparators(missing)));
+    QCOMPARE(error, QStringLiteral("Не удалось открыть файл \"%1\": нет такого файла или папки")
+                        .arg(QDir::toNativeSeparators(missing)));
 
     const QString intoMissingFolder = QDir(folder.path()).filePath("none/points.txt");
     error.clear();
     QVERIFY(!writeTextFile(intoMissingFolder, QStringLiteral("A"), &error));
-    QVERIFY(error.contains(QDir::toNativeSeparators(intoMissingFolder)));
+    QCOMPARE(error, QStringLiteral("Не удалось открыть файл \"%1\" для записи: нет такого файла или папки")
+                        .arg(QDir::toNativeSeparators(intoMissingFolder)));
     QVERIFY(!QFileInfo::exists(intoMissingFolder));
 }
 

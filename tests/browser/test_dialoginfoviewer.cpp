@@ -163,7 +163,10 @@ void TestDialogInfoViewer::failedSaveIsReported()
     viewer.fill();
     m_prompt->answerFile(path);
     QTest::mouseClick(child<QPushButton>(viewer, "buttonSave"), Qt::LeftButton);
-    QCOMPARE(m_prompt->messageTexts(), QStringList{"Предупреждение|Ошибка записи в файл " + path});
+    QCOMPARE(m_prompt->messageTexts(),
+             QStringList{QStringLiteral("Предупреждение|Ошибка записи в файл %1\nНе удалось открыть файл \"%1\" для "
+                                        "записи: нет такого файла или папки")
+                             .arg(path)});
     QVERIFY(!QSettings().contains("/Settings/LastInfoPath"));
 }
 

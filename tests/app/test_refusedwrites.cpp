@@ -1,0 +1,244 @@
+#include "filesizelimit.h"
+#include "guitest.h"
+#include "testdatabase.h"
+#include "testfiles.h"
+
+#include "app/coordsysexchange.h"
+#include "app/pointfilerecalculation.h"
+#include "app/recalculation.h"
+#include "app/shippeddata.h"
+#include "database/savefile.h"
+#include "records/coordsysdetails.h"
+#include "records/coordsysstorage.h"
+#include "records/coordsysinfoxml.h"
+#include "values/geoidlist.h"
+
+#include <QDir>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+enum class Save {
+    AtOnce,
+    InPieces,
+    PointFile,
+    GeoidRegistry,
+    FolderExport
+};
+
+// Pieces of a save in pieces past the write buffer, written straight through.
+constexpr int pieceBytes = 20 * 1024;
+// The blocks of a point file recalculation, each giving more than the write buffer holds; of
+// 16346 points the last block holds some 4 KB.
+constexpr qint64 pointBlockBytes = 64 * 1024;
+const QByteArray oldBytes = "old bytes\n";
+
+struct CSaveOutcome {
+    bool saved = false;
+    QString error;
+};
+
+// Every file of the folder with its bytes.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        contents.insert(name, readFile(QDir(folder).filePath(name)));
+    return contents;
+}
+
+// The size of the file the save writes: of the smallest file an export writes.
+qint64 savedBytes(Save save, const QString& folder)
+{
+    if (save == Save::GeoidRegistry)
+        return readFile(QDir(folder).filePath("data.xml")).size();
+    if (save != Save::FolderExport)
+        return readFile(QDir(folder).filePath("target.txt")).size();
+    qint64 smallest = -1;
+    for (const QByteArray& bytes : folderContents(folder)) {
+        if (bytes != oldBytes && (smallest < 0 || bytes.size() < smallest))
+            smallest = bytes.size();
+    }
+    return smallest;
+}
+
+QByteArray pointFile(int points)
+{
+    QByteArray content;
+    for (int k = 0; k < points; ++k)
+        content += "P" + QByteArray::number(k) + ";6184432.871;7406432.123;250.5\n";
+    return content;
+}
+
+// A registry of one geoid whose comment takes the bytes given.
+QByteArray paddedRegistry(int bytes)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Data><!--" + QByteArray(bytes, 'x')
+        + "--><Geoids><Geoid><ID>old</ID><Name>Old</Name><GridDataFileName>old.grd</GridDataFileName>"
+          "<GridCoordSysFileName>old_cs.xml</GridCoordSysFileName><GridMetadataFileName>old_meta.xml"
+          "</GridMetadataFileName></Geoid></Geoids></Data>\n";
+}
+
+bool readSystem(const QString& name, CCoordSysDetails& system)
+{
+    return readCoordSysDetails(
+        CTestDatabase::value(QStringLiteral("SELECT autokey FROM coordsys WHERE name=?;"), {name}).toInt(), system);
+}
+
+// The old files of the save in the folder.
+bool prepareFolder(Save save, int size, const QString& folder)
+{
+    const QDir dir(folder);
+    switch (save) {
+    case Save::PointFile:
+        return writeFile(dir.filePath("points.txt"), pointFile(size)) && writeFile(dir.filePath("target.txt"), oldBytes);
+    case Save::GeoidRegistry:
+        return writeFile(dir.filePath("data.xml"), paddedRegistry(size));
+    case Save::FolderExport:
+        return writeFile(dir.filePath("old.xml"), oldBytes);
+    default:
+        return writeFile(dir.filePath("target.txt"), oldBytes);
+    }
+}
+
+CSaveOutcome saveInPieces(const QString& path, int size)
+{
+    CSaveOutcome outcome;
+    CTextFileWriter writer(path);
+    const QByteArray piece(pieceBytes, 'x');
+    bool written = writer.open(&outcome.error);
+    for (int k = 0; written && k < size / pieceBytes; ++k)
+        written = writer.write(piece.constData(), piece.size(), &outcome.error);
+    const QByteArray last(size % pieceBytes, 'y');
+    outcome.saved = written && writer.write(last.constData(), last.size(), &outcome.error) && writer.commit(&outcome.error);
+    return outcome;
+}
+
+CSaveOutcome recalculate(const QString& folder)
+{
+    CSaveOutcome outcome;
+    CCoordSysDetails source;
+    CCoordSysDetails target;
+    CRecalculation recalculation;
+    if (!readSystem(QStringLiteral("Pulkovo 1942 / Gauss-Kruger zone 7"), source)
+        || !readSystem(QStringLiteral("WGS 84 / UTM zone 37N"), target) || !recalculation.prepare(source, target, nullptr))
+        return {false, QStringLiteral("the recalculation is not prepared")};
+    const QDir dir(folder);
+    outcome.saved = recalculatePointFile(recalculation, dir.filePath("points.txt"), dir.filePath("target.txt"),
+                                         &outcome.error, pointBlockBytes);
+    return outcome;
+}
+
+CSaveOutcome addGeoid(const QString& folder)
+{
+    CSaveOutcome outcome;
+    CGeoidList registry(readCoordSysInfo);
+    registry.readXml(folder.toStdString(), "data.xml");
+    CGeoidEntry entry{"new", "New", "", "new.grd", "new_cs.xml", "new_meta.xml"};
+    outcome.saved = registry.writeXml(entry, &outcome.error);
+    if (!outcome.saved && registry.containsId("new"))
+        outcome.error = QStringLiteral("registered although not written");
+    return outcome;
+}
+
+CSaveOutcome exportSystems(const QString& folder)
+{
+    const CCoordSysExportCounts counts = exportCoordSystems(folder);
+    return {counts.exported == counts.rows && counts.failures.isEmpty(), counts.failures.join(QLatin1Char('\n'))};
+}
+
+CSaveOutcome runSave(Save save, int size, const QString& folder)
+{
+    const QString target = QDir(folder).filePath("target.txt");
+    CSaveOutcome outcome;
+    switch (save) {
+    case Save::AtOnce:
+        outcome.saved = writeFileBytes(target, QByteArray(size, 'x'), &outcome.error);
+        return outcome;
+    case Save::InPieces:
+        return saveInPieces(target, size);
+    case Save::PointFile:
+        return recalculate(folder);
+    case Save::GeoidRegistry:
+        return addGeoid(folder);
+    case Save::FolderExport:
+        return exportSystems(folder);
+    }
+    return outcome;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Save)
+
+class TestRefusedWrites : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void refusedWriteKeepsTheOldFile_data();
+    void refusedWriteKeepsTheOldFile();
+
+private:
+    CGuiTestEnvironment m_environment;
+    CTestDatabase m_database;
+};
+
+void TestRefusedWrites::initTestCase()
+{
+    QVERIFY(m_database.isOpen());
+    QString error;
+    QVERIFY2(importWktFile(QStringLiteral(TESTDATA_DIR "/exchange.wkt"), nullptr, &error), qPrintable(error));
+}
+
+void TestRefusedWrites::refusedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<Save>("save");
+    // The bytes written, the points recalculated or the registry's padding.
+    QTest::addColumn<int>("size");
+    // How much of the file, or of the smallest file of an export, can be written.
+    QTest::addColumn<qint64>("refusedBytes");
+
+    QTest::newRow("100 B at once, none of it written") << Save::AtOnce << 100 << qint64(100);
+    QTest::newRow("10 KB at once, 4 KB written") << Save::AtOnce << 10 * 1024 << qint64(6 * 1024);
+    QTest::newRow("40 KB at once, 16 KB written") << Save::AtOnce << 40 * 1024 << qint64(24 * 1024);
+    QTest::newRow("400 KB in pieces, the last one small") << Save::InPieces << 400 * 1024 + 100 << qint64(1);
+    QTest::newRow("point file of 6 KB") << Save::PointFile << 180 << qint64(1);
+    QTest::newRow("point file of 16346 points, the last block small") << Save::PointFile << 16346 << qint64(1);
+    QTest::newRow("geoid registry") << Save::GeoidRegistry << 8 * 1024 << qint64(1);
+    QTest::newRow("folder export") << Save::FolderExport << 0 << qint64(1);
+}
+
+// Writes past a size fail as on a full disk; the save that cannot write its file whole says so,
+// with the reason, and leaves the folder's files as they were.
+void TestRefusedWrites::refusedWriteKeepsTheOldFile()
+{
+    QFETCH(Save, save);
+    QFETCH(int, size);
+    QFETCH(qint64, refusedBytes);
+    QTemporaryDir free;
+    QVERIFY(prepareFolder(save, size, free.path()));
+    const CSaveOutcome whole = runSave(save, size, free.path());
+    QVERIFY2(whole.saved, qPrintable(whole.error));
+    const qint64 wholeBytes = savedBytes(save, free.path());
+
+    QTemporaryDir folder;
+    QVERIFY(prepareFolder(save, size, folder.path()));
+    const QMap<QString, QByteArray> before = folderContents(folder.path());
+    CSaveOutcome refused;
+    {
+        const CFileSizeLimit limit(wholeBytes - refusedBytes);
+        QVERIFY(limit.isActive());
+        refused = runSave(save, size, folder.path());
+    }
+    QVERIFY(!refused.saved);
+    for (const QString& failure : refused.error.split(QLatin1Char('\n')))
+        QVERIFY2(failure.endsWith(QStringLiteral(": файл слишком велик")), qPrintable(refused.error));
+    QVERIFY(folderContents(folder.path()) == before);
+}
+
+QTEST_MAIN(TestRefusedWrites)
+#include "test_refusedwrites.moc"
