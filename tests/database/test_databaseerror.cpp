@@ -46,26 +46,15 @@ QByteArray readAll(const QString& path)
 }
 
 // The reason that a commit gives while another connection reads the file.
-QString commitFailureWhileRead(const QString& path)
+QString commitFailureWhileRead()
 {
-    const QString readerName = QStringLiteral("reader");
-    QString failure = QStringLiteral("no failure");
-    {
-        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), readerName);
-        reader.setDatabaseName(path);
-        QSqlQuery read(reader);
-        QSqlDatabase connection = defaultConnection();
-        if (reader.open() && read.exec(QStringLiteral("BEGIN;")) && read.exec(QStringLiteral("SELECT COUNT(*) FROM datum;"))
-            && reopenWith(path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=50")) && connection.transaction()
-            && QSqlQuery().exec(QStringLiteral("INSERT INTO datum (name) VALUES('Новый');")) && !connection.commit()) {
-            failure = databaseErrorText(connection.lastError());
-            connection.rollback();
-        }
-        read.exec(QStringLiteral("ROLLBACK;"));
-        read.finish();
-        reader.close();
-    }
-    QSqlDatabase::removeDatabase(readerName);
+    const CHeldRead held;
+    QSqlDatabase connection = defaultConnection();
+    if (!held.isActive() || !connection.transaction()
+        || !QSqlQuery().exec(QStringLiteral("INSERT INTO datum (name) VALUES('Новый');")) || connection.commit())
+        return QStringLiteral("no failure");
+    const QString failure = databaseErrorText(connection.lastError());
+    connection.rollback();
     return failure;
 }
 
@@ -111,7 +100,7 @@ void TestDatabaseError::realFailures()
         QVERIFY(lock.isActive());
         failure = statementFailure("SELECT name FROM datum;");
     } else if (kind == "held commit") {
-        failure = commitFailureWhileRead(database.path());
+        failure = commitFailureWhileRead();
     } else if (kind == "read-only") {
         QVERIFY(reopenWith(database.path(), "QSQLITE_OPEN_READONLY"));
         failure = statementFailure("INSERT INTO datum (name) VALUES('Новый');");
