@@ -227,7 +227,7 @@ bool CCoordSysDetails::fromXml(const QDomNode& node)
         for (QDomElement child = element.firstChildElement(tag); !child.isNull();
              child = child.nextSiblingElement(tag)) {
             auto list = std::make_shared<CTransformListDetails>();
-            if (!CXmlFields::readRecord(*list, child))
+            if (!CXmlFields::readLinked(*list, child))
                 continue;
             identifiers.add(element, child, list->identifier, list->name);
             pairwiseTransforms.insert(list->identifier, list);

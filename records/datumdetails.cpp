@@ -50,7 +50,7 @@ void readLinks(const QDomElement& element, const QString& childTag, Map& links, 
     for (QDomElement child = element.firstChildElement(childTag); !child.isNull();
          child = child.nextSiblingElement(childTag)) {
         auto link = std::make_shared<typename Map::mapped_type::element_type>();
-        if (!CXmlFields::readRecord(*link, child))
+        if (!CXmlFields::readLinked(*link, child))
             continue;
         identifiers.add(element, child, link->identifier, link->name);
         links[link->identifier] = link;

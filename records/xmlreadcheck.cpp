@@ -60,6 +60,12 @@ void CXmlReadCheck::noteRecord(const CAbstractDetails& record, const QDomElement
         currentCheck->note(path, record.invalidReason(element, QString()));
 }
 
+void CXmlReadCheck::noteEmptyLink(const QDomElement& element)
+{
+    if (currentCheck && !hasContent(element))
+        currentCheck->note(currentCheck->pathOf(element), QStringLiteral("пустой элемент вместо записи"));
+}
+
 void CXmlReadCheck::noteDropped(const QDomElement& element, const QString& reason)
 {
     if (currentCheck && hasContent(element))

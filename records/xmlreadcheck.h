@@ -12,9 +12,9 @@ class CAbstractDetails;
 // While it lives, notes what the readings of records below its root element do not take of
 // what the file gives: a linked record that does not read, a whole number or a number that its
 // reader does not read, a number that must be given and is empty, a parameter given twice, an identifier given
-// twice in a list or a record of a list without one.
-// Elements that no reading knows, and elements without content (which stand for none), are not
-// its concern. Readings outside a check note nothing.
+// twice in a list or a record of a list without one, an element of a linked record given empty.
+// Elements that no reading knows, and other elements without content (which stand for none),
+// are not its concern. Readings outside a check note nothing.
 class CXmlReadCheck
 {
 public:
@@ -31,6 +31,8 @@ public:
     // The record read from the element, when the element has content: its number texts, and
     // whether it read valid.
     static void noteRecord(const CAbstractDetails& record, const QDomElement& element, bool valid);
+    // The element of a linked record is given without content.
+    static void noteEmptyLink(const QDomElement& element);
     // The element has content that its reading dropped, for the reason given.
     static void noteDropped(const QDomElement& element, const QString& reason);
     // The record's element gives the parameter at the path below it more than once.

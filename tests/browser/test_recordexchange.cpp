@@ -961,12 +961,19 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused_data()
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P2", "B")))
             << QString() << QString() << QString();
     }
+    QTest::newRow("datum shift emptied") << systemWithDatum("<DatumShift></DatumShift>")
+                                         << "Элемент «Datum/DatumShift»: пустой элемент вместо записи" << QString()
+                                         << QString();
+    QTest::newRow("ellipsoid emptied") << systemWithDatum("<Ellipsoid></Ellipsoid>")
+                                       << "Элемент «Datum/Ellipsoid»: пустой элемент вместо записи" << QString()
+                                       << QString();
 }
 
 // A system whose owned list lacks an identifier or repeats one, across however many container
-// elements, is refused naming it, through the selector and (twice) the folder import, and changes
-// no row; so is the list's record stored past the file's reading check, with its blank identifier,
-// which the file's reading gives as empty. Distinct identifiers are all stored, once.
+// elements, or that gives a linked record as an empty element, is refused naming it, through the
+// selector and (twice) the folder import, and changes no row; so is the list's record stored past
+// the file's reading check, with its blank identifier, which the file's reading gives as empty.
+// Distinct identifiers are all stored, once.
 void TestRecordExchange::incompleteListsAndLinksAreRefused()
 {
     QFETCH(QByteArray, file);
