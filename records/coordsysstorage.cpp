@@ -129,6 +129,7 @@ bool insertPairwiseTransforms(int key, const CCoordSysDetails& record, QString* 
 
 int storeCoordSys(const CCoordSysDetails& record, QString* error)
 {
+    const CStatementWatch watch;
     CLinkKeys keys;
     if (insertCoordSysTypeDetails(record.coordSysType, error) == NoValue || !insertLinks(record, keys, error))
         return NoValue;
@@ -151,7 +152,7 @@ int storeCoordSys(const CCoordSysDetails& record, QString* error)
         error);
     if (key == NoValue || !insertPairwiseTransforms(key, record, error))
         return NoValue;
-    return key;
+    return readBack<CCoordSysDetails>(key, watch, readCoordSysDetails, error);
 }
 
 } // namespace

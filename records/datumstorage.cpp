@@ -57,6 +57,7 @@ bool storeTransformLists(int key, int scope, const CDatumDetails::TransformListM
 
 int storeDatum(const CDatumDetails& datum, QString* error)
 {
+    const CStatementWatch watch;
     QVariant shift;
     QVariant ellipsoid;
     if (!insertLink(datum.datumShift, shift,
@@ -77,7 +78,7 @@ int storeDatum(const CDatumDetails& datum, QString* error)
         || !storeTransformLists(key, TransformListHorizontal, datum.geographicDatumShifts, error)
         || !storeTransformLists(key, TransformListVertical, datum.verticalDatumShifts, error))
         return NoValue;
-    return key;
+    return readBack<CDatumDetails>(key, watch, readDatumDetails, error);
 }
 
 } // namespace

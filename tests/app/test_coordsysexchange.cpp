@@ -210,6 +210,7 @@ private slots:
     void unreadableSystemsAreNamedWithTheirReason_data();
     void unreadableSystemsAreNamedWithTheirReason();
     void importCountsFilesAndElements();
+    void systemThatWouldNotReadBackIsRefused();
     void cancelledPasses();
     void importFailuresShowTheirReasons();
     void typeRecordsImportedTwice_data();
@@ -511,6 +512,22 @@ void TestCoordSysExchange::importCountsFilesAndElements()
              qPrintable(cut));
     QCOMPARE(counts.failures.last(), "empty.xml: «»: Пустое название системы координат (элемент Name)");
     QCOMPARE(figures(importCoordSystems(newFolder())), (QVector<int>{0, 0, 0, 0}));
+}
+
+// A system that would not read back as it was stored is refused with the reason its reading
+// gives, and leaves no row.
+void TestCoordSysExchange::systemThatWouldNotReadBackIsRefused()
+{
+    const QString folder = newFolder();
+    QVERIFY(writeFile(QDir(folder).filePath("system.xml"), systemFile(datumWithShift(1, {}, metreXml))));
+    QVERIFY(CTestDatabase::exec("CREATE TRIGGER damage AFTER INSERT ON datumshift BEGIN "
+                                "UPDATE datumshift SET length_unit = 999 WHERE rowid = NEW.rowid; END;"));
+    const QStringList before = databaseContents();
+    const CCoordSysImportCounts counts = importCoordSystems(folder);
+    QCOMPARE(figures(counts), (QVector<int>{1, 1, 0, 1}));
+    QCOMPARE(counts.failures, QStringList("system.xml: «S»: «T» (Преобразования датумов): нет записи с ключом 999 в "
+                                          "таблице «Единицы измерения расстояний»"));
+    QCOMPARE(databaseContents(), before);
 }
 
 void TestCoordSysExchange::cancelledPasses()
