@@ -37,13 +37,16 @@ bool storedCoordSysKeys(QVector<int>& keys, QString& error)
     return true;
 }
 
-// A file that cannot be read or is not XML is an error with its reason, as is a system that
-// does not read valid or cannot be stored.
+// A file that cannot be read, is not XML or holds no coordinate system is an error with its
+// reason, as is a system that does not read valid or cannot be stored.
 void importFile(const QString& path, CCoordSysImportCounts& counts)
 {
     QList<QDomElement> elements;
     QString fileError;
-    if (!readDetailsElements(path, coordSysTag, elements, &fileError)) {
+    const bool read = readDetailsElements(path, coordSysTag, elements, &fileError);
+    if (read && elements.isEmpty())
+        fileError = QStringLiteral("в файле нет системы координат (элемент «%1»)").arg(coordSysTag);
+    if (!read || elements.isEmpty()) {
         ++counts.errors;
         counts.failures.append(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), fileError));
         return;

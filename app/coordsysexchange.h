@@ -33,7 +33,7 @@ struct CCoordSysImportCounts {
     int found = 0;
     // New coordinate systems stored; one equal to a stored one counts as neither imported nor error,
     // one that does not read or cannot be stored as written counts as an error, and so does a
-    // file that cannot be read or is not XML.
+    // file that cannot be read, is not XML or holds no coordinate system.
     int imported = 0;
     int errors = 0;
     // One line per error: the file, the system's name and the reason (a file's error names no system).

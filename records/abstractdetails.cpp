@@ -68,6 +68,12 @@ bool CXmlFields::readRecord(CAbstractDetails& record, const QDomElement& element
     return valid;
 }
 
+bool CXmlFields::readLinked(CAbstractDetails& record, const QDomElement& element)
+{
+    CXmlReadCheck::noteEmptyLink(element);
+    return readRecord(record, element);
+}
+
 bool CAbstractDetails::readXml(const QDomNode& node, QString& reason)
 {
     const QDomElement element = node.toElement();

@@ -42,18 +42,22 @@ public:
     // True when the integer is not 0.
     CXmlFields& flag(const QString& tag, bool& field);
     CXmlFields& element(const QString& tag, const Reader& read);
-    // A new record read from the element; stored only when it reads valid.
+    // A new record read from the element; stored only when it reads valid. An element given
+    // empty is noted to the reading check; one left out leaves the field as it is.
     template <class Record>
     CXmlFields& link(const QString& tag, std::shared_ptr<Record>& field)
     {
         return element(tag, [&field](const QDomElement& element) {
             auto record = std::make_shared<Record>();
-            if (readRecord(*record, element))
+            if (readLinked(*record, element))
                 field = record;
         });
     }
     // Reads a linked record from the element: true when it reads valid.
     static bool readRecord(CAbstractDetails& record, const QDomElement& element);
+    // The same for the element of a record that another record links or holds in a list: given
+    // empty, it is noted to the reading check.
+    static bool readLinked(CAbstractDetails& record, const QDomElement& element);
 
     // Reads the node's child elements in document order.
     void read(const QDomNode& node) const;

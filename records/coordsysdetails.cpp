@@ -221,15 +221,15 @@ bool CCoordSysDetails::fromXml(const QDomNode& node)
         if (CXmlFields::readRecord(read, element))
             coordSysType = read;
     };
-    const auto readPairwise = [this](const QDomElement& element) {
+    CListIdentifiers identifiers(coordSysListWithoutIdentifier);
+    const auto readPairwise = [this, &identifiers](const QDomElement& element) {
         const QString tag = QStringLiteral("TransformList");
-        CRepeatedIdentifiers repeated(element);
         for (QDomElement child = element.firstChildElement(tag); !child.isNull();
              child = child.nextSiblingElement(tag)) {
             auto list = std::make_shared<CTransformListDetails>();
-            if (!CXmlFields::readRecord(*list, child))
+            if (!CXmlFields::readLinked(*list, child))
                 continue;
-            repeated.add(list->identifier, list->name);
+            identifiers.add(element, child, list->identifier, list->name);
             pairwiseTransforms.insert(list->identifier, list);
         }
     };

@@ -3,6 +3,7 @@
 #include "records/coordsysdetails.h"
 #include "records/datumstorage.h"
 #include "records/ellipsoidstorage.h"
+#include "records/identifiernames.h"
 #include "records/mapprojstorage.h"
 #include "records/ownedlist.h"
 #include "records/primemeridianstorage.h"
@@ -118,6 +119,8 @@ bool insertLinks(const CCoordSysDetails& record, CLinkKeys& keys, QString* error
 bool insertPairwiseTransforms(int key, const CCoordSysDetails& record, QString* error)
 {
     for (const auto& list : record.pairwiseTransforms) {
+        if (list->identifier.trimmed().isEmpty())
+            return failWith(error, coordSysListWithoutIdentifier(list->name));
         if (TransformListStorage::InsertDetails(*list, key, ownerTable, error) == NoValue)
             return false;
     }
@@ -126,6 +129,7 @@ bool insertPairwiseTransforms(int key, const CCoordSysDetails& record, QString* 
 
 int storeCoordSys(const CCoordSysDetails& record, QString* error)
 {
+    const CStatementWatch watch;
     CLinkKeys keys;
     if (insertCoordSysTypeDetails(record.coordSysType, error) == NoValue || !insertLinks(record, keys, error))
         return NoValue;
@@ -148,7 +152,7 @@ int storeCoordSys(const CCoordSysDetails& record, QString* error)
         error);
     if (key == NoValue || !insertPairwiseTransforms(key, record, error))
         return NoValue;
-    return key;
+    return readBack<CCoordSysDetails>(key, watch, readCoordSysDetails, error);
 }
 
 } // namespace

@@ -42,17 +42,17 @@ void appendLinks(QDomDocument& document, QDomElement& parent, const QString& tag
 }
 
 // Stores each child element of that tag that reads valid under its identifier; the last of
-// one identifier wins, and the reading check is told of the one it replaces.
+// one identifier wins, and the reading check is told of the one it replaces, across every
+// container element of the list, and of one without an identifier.
 template <class Map>
-void readLinks(const QDomElement& element, const QString& childTag, Map& links)
+void readLinks(const QDomElement& element, const QString& childTag, Map& links, CListIdentifiers& identifiers)
 {
-    CRepeatedIdentifiers repeated(element);
     for (QDomElement child = element.firstChildElement(childTag); !child.isNull();
          child = child.nextSiblingElement(childTag)) {
         auto link = std::make_shared<typename Map::mapped_type::element_type>();
-        if (!CXmlFields::readRecord(*link, child))
+        if (!CXmlFields::readLinked(*link, child))
             continue;
-        repeated.add(link->identifier, link->name);
+        identifiers.add(element, child, link->identifier, link->name);
         links[link->identifier] = link;
     }
 }
@@ -173,6 +173,9 @@ QDomElement CDatumDetails::toXml(QDomDocument& document, const QString& tag) con
 bool CDatumDetails::fromXml(const QDomNode& node)
 {
     clear();
+    CListIdentifiers pairwise(shiftWithoutIdentifier);
+    CListIdentifiers geographic(datumListWithoutIdentifier);
+    CListIdentifiers vertical(datumListWithoutIdentifier);
     CXmlFields()
         .text(QStringLiteral("Name"), name)
         .text(QStringLiteral("Description"), description)
@@ -180,16 +183,16 @@ bool CDatumDetails::fromXml(const QDomNode& node)
         .link(QStringLiteral("Ellipsoid"), ellipsoid)
         .link(QStringLiteral("DatumShift"), datumShift)
         .element(QStringLiteral("PairwiseDatumShifts"),
-                 [this](const QDomElement& element) {
-                     readLinks(element, QStringLiteral("DatumShift"), pairwiseDatumShifts);
+                 [this, &pairwise](const QDomElement& element) {
+                     readLinks(element, QStringLiteral("DatumShift"), pairwiseDatumShifts, pairwise);
                  })
         .element(QStringLiteral("GeographicDatumShifts"),
-                 [this](const QDomElement& element) {
-                     readLinks(element, QStringLiteral("GeographicDatumShift"), geographicDatumShifts);
+                 [this, &geographic](const QDomElement& element) {
+                     readLinks(element, QStringLiteral("GeographicDatumShift"), geographicDatumShifts, geographic);
                  })
         .element(QStringLiteral("VerticalDatumShifts"),
-                 [this](const QDomElement& element) {
-                     readLinks(element, QStringLiteral("VerticalDatumShift"), verticalDatumShifts);
+                 [this, &vertical](const QDomElement& element) {
+                     readLinks(element, QStringLiteral("VerticalDatumShift"), verticalDatumShifts, vertical);
                  })
         .number(QStringLiteral("EpsgCode"), epsgCode)
         .number(QStringLiteral("MapinfoCode"), mapinfoCode,

@@ -3,6 +3,7 @@
 #include "records/datumdetails.h"
 #include "records/datumshiftstorage.h"
 #include "records/ellipsoidstorage.h"
+#include "records/identifiernames.h"
 #include "records/ownedlist.h"
 #include "records/recordstorage.h"
 #include "records/transformliststorage.h"
@@ -30,11 +31,8 @@ bool storePairwiseShifts(int key, const CDatumDetails& datum, QString* error)
 {
     for (const auto& entry : datum.pairwiseDatumShifts) {
         const std::shared_ptr<CDatumShiftDetails>& shift = entry.second;
-        if (!shift || shift->identifier.isEmpty())
-            return failWith(error,
-                          QString("Попарное преобразование датума «%1» без идентификатора не может "
-                                  "быть сохранено")
-                              .arg(shift ? shift->name : entry.first));
+        if (!shift || shift->identifier.trimmed().isEmpty())
+            return failWith(error, shiftWithoutIdentifier(shift ? shift->name : entry.first));
         if (insertDatumShiftDetails(*shift, false, key, error) == NoValue)
             return false;
     }
@@ -44,11 +42,13 @@ bool storePairwiseShifts(int key, const CDatumDetails& datum, QString* error)
 bool storeTransformLists(int key, int scope, const CDatumDetails::TransformListMap& lists, QString* error)
 {
     for (const std::shared_ptr<CTransformListDetails>& list : lists) {
-        if (!list || list->identifier.isEmpty() || list->scope != scope)
+        if (!list || list->scope != scope)
             return failWith(error,
                           QString("Список преобразований датума «%1» должен иметь идентификатор и "
                                   "область применения %2")
                               .arg(list ? list->name : QString(), QString::number(scope)));
+        if (list->identifier.trimmed().isEmpty())
+            return failWith(error, datumListWithoutIdentifier(list->name));
         if (TransformListStorage::InsertDetails(*list, key, tableName(TableDatum), error) == NoValue)
             return false;
     }
@@ -57,6 +57,7 @@ bool storeTransformLists(int key, int scope, const CDatumDetails::TransformListM
 
 int storeDatum(const CDatumDetails& datum, QString* error)
 {
+    const CStatementWatch watch;
     QVariant shift;
     QVariant ellipsoid;
     if (!insertLink(datum.datumShift, shift,
@@ -77,7 +78,7 @@ int storeDatum(const CDatumDetails& datum, QString* error)
         || !storeTransformLists(key, TransformListHorizontal, datum.geographicDatumShifts, error)
         || !storeTransformLists(key, TransformListVertical, datum.verticalDatumShifts, error))
         return NoValue;
-    return key;
+    return readBack<CDatumDetails>(key, watch, readDatumDetails, error);
 }
 
 } // namespace

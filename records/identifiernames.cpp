@@ -13,3 +13,18 @@ bool CIdentifierNames::add(const QString& identifier, const QString& name, QStri
     earlier = found.value();
     return false;
 }
+
+QString shiftWithoutIdentifier(const QString& name)
+{
+    return QStringLiteral("Попарное преобразование датума «%1» без идентификатора не может быть сохранено").arg(name);
+}
+
+QString datumListWithoutIdentifier(const QString& name)
+{
+    return QStringLiteral("Список преобразований датума «%1» должен иметь идентификатор").arg(name);
+}
+
+QString coordSysListWithoutIdentifier(const QString& name)
+{
+    return QStringLiteral("Список преобразований системы координат «%1» должен иметь идентификатор").arg(name);
+}

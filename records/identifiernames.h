@@ -15,3 +15,10 @@ public:
 private:
     QHash<QString, QString> m_names;
 };
+
+// Why the record of that name is refused from its list without an identifier: a pairwise shift
+// of a datum, a transform list of a datum, a transform list of a coordinate system.
+using IdentifierRefusal = QString (*)(const QString& name);
+QString shiftWithoutIdentifier(const QString& name);
+QString datumListWithoutIdentifier(const QString& name);
+QString coordSysListWithoutIdentifier(const QString& name);

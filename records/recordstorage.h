@@ -111,6 +111,21 @@ bool insertLink(const std::shared_ptr<Record>& record, QVariant& key, Insert ins
     return stored != NoValue;
 }
 
+// The key of a record just stored, when the record reads back by it; otherwise NoValue with the
+// reason that its reading gives, or with the database's reason when a statement has failed
+// since the watch of the store began.
+template <class Record, class Read>
+int readBack(int key, const CStatementWatch& watch, Read read, QString* error)
+{
+    if (key == NoValue || !answered(watch, error))
+        return NoValue;
+    const CStorageReadCheck check;
+    Record stored;
+    if (read(key, stored))
+        return key;
+    return fail(error, check.reason(stored));
+}
+
 // Inserts one row; its key (the rowid), or NoValue.
 int insertRow(int tableId, const QStringList& columns, const QVariantList& values, QString* error);
 // Inserts a row of a code-keyed table; true when it was written.

@@ -60,6 +60,12 @@ void CXmlReadCheck::noteRecord(const CAbstractDetails& record, const QDomElement
         currentCheck->note(path, record.invalidReason(element, QString()));
 }
 
+void CXmlReadCheck::noteEmptyLink(const QDomElement& element)
+{
+    if (currentCheck && !hasContent(element))
+        currentCheck->note(currentCheck->pathOf(element), QStringLiteral("пустой элемент вместо записи"));
+}
+
 void CXmlReadCheck::noteDropped(const QDomElement& element, const QString& reason)
 {
     if (currentCheck && hasContent(element))
@@ -103,9 +109,14 @@ QString CXmlReadCheck::pathOf(const QDomElement& element) const
     return tags.join(QLatin1Char('/'));
 }
 
-void CRepeatedIdentifiers::add(const QString& identifier, const QString& name)
+void CListIdentifiers::add(const QDomElement& container, const QDomElement& child, const QString& identifier,
+                           const QString& name)
 {
+    if (identifier.trimmed().isEmpty()) {
+        CXmlReadCheck::noteDropped(child, m_withoutIdentifier(name));
+        return;
+    }
     QString earlier;
     if (!m_names.add(identifier, name, earlier))
-        CXmlReadCheck::noteRepeatedIdentifier(m_list, identifier, earlier, name);
+        CXmlReadCheck::noteRepeatedIdentifier(container, identifier.trimmed(), earlier, name);
 }

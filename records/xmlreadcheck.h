@@ -12,9 +12,9 @@ class CAbstractDetails;
 // While it lives, notes what the readings of records below its root element do not take of
 // what the file gives: a linked record that does not read, a whole number or a number that its
 // reader does not read, a number that must be given and is empty, a parameter given twice, an identifier given
-// twice in a list.
-// Elements that no reading knows, and elements without content (which stand for none), are not
-// its concern. Readings outside a check note nothing.
+// twice in a list or a record of a list without one, an element of a linked record given empty.
+// Elements that no reading knows, and other elements without content (which stand for none),
+// are not its concern. Readings outside a check note nothing.
 class CXmlReadCheck
 {
 public:
@@ -31,6 +31,8 @@ public:
     // The record read from the element, when the element has content: its number texts, and
     // whether it read valid.
     static void noteRecord(const CAbstractDetails& record, const QDomElement& element, bool valid);
+    // The element of a linked record is given without content.
+    static void noteEmptyLink(const QDomElement& element);
     // The element has content that its reading dropped, for the reason given.
     static void noteDropped(const QDomElement& element, const QString& reason);
     // The record's element gives the parameter at the path below it more than once.
@@ -55,14 +57,16 @@ private:
     CXmlReadCheck* m_outer;
 };
 
-// Tells the reading check of a list's element which identifier it gives twice.
-class CRepeatedIdentifiers
+// Tells the reading check which record of one list has no identifier, and which identifier the
+// list gives twice, however many container elements the file splits the list into.
+class CListIdentifiers
 {
 public:
-    explicit CRepeatedIdentifiers(const QDomElement& list) : m_list(list) {}
-    void add(const QString& identifier, const QString& name);
+    explicit CListIdentifiers(IdentifierRefusal withoutIdentifier) : m_withoutIdentifier(withoutIdentifier) {}
+    // The record of that identifier and name, read from the child element of the container.
+    void add(const QDomElement& container, const QDomElement& child, const QString& identifier, const QString& name);
 
 private:
-    QDomElement m_list;
+    IdentifierRefusal m_withoutIdentifier;
     CIdentifierNames m_names;
 };

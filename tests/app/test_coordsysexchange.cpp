@@ -9,6 +9,9 @@
 #include "database/tablecatalogue.h"
 #include "records/coordsysdetails.h"
 #include "records/coordsysstorage.h"
+#include "records/datumdetails.h"
+#include "records/datumstorage.h"
+#include "records/detailsdocument.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -211,6 +214,8 @@ private slots:
     void unreadableSystemsAreNamedWithTheirReason_data();
     void unreadableSystemsAreNamedWithTheirReason();
     void importCountsFilesAndElements();
+    void datumFileInTheFolderIsNamed();
+    void systemThatWouldNotReadBackIsRefused();
     void cancelledPasses();
     void importFailuresShowTheirReasons();
     void systemsWhoseCommitFailsAreErrors();
@@ -502,17 +507,56 @@ void TestCoordSysExchange::importCountsFilesAndElements()
     QVERIFY(QDir(folder).mkdir("sub.xml"));
 
     newDatabase(false);
-    // The empty element is a system without a name: found, and an error; the cut file is an error.
+    // The empty element is a system without a name: found, and an error; the cut file and the
+    // file without a system are errors.
     CCoordSysImportCounts counts = importCoordSystems(folder);
-    QCOMPARE(figures(counts), (QVector<int>{4, 2, 1, 2}));
+    QCOMPARE(figures(counts), (QVector<int>{4, 2, 1, 3}));
     counts.failures.sort();
-    QCOMPARE(counts.failures.size(), 2);
+    QCOMPARE(counts.failures.size(), 3);
     const QString& cut = counts.failures.first();
     QVERIFY2(cut.startsWith("cut.xml: Файл ") && cut.contains("cut.xml не является документом XML (строка ")
                  && cut.endsWith(": файл обрывается раньше конца документа)"),
              qPrintable(cut));
-    QCOMPARE(counts.failures.last(), "empty.xml: «»: Пустое название системы координат (элемент Name)");
+    QCOMPARE(counts.failures.at(1), "empty.xml: «»: Пустое название системы координат (элемент Name)");
+    QCOMPARE(counts.failures.at(2), "other case.xml: в файле нет системы координат (элемент «coordsys»)");
     QCOMPARE(figures(importCoordSystems(newFolder())), (QVector<int>{0, 0, 0, 0}));
+}
+
+// A datum's export put beside the systems is an error on every import of the folder, and the
+// second import stores nothing new.
+void TestCoordSysExchange::datumFileInTheFolderIsNamed()
+{
+    const QString folder = newFolder();
+    QCOMPARE(exportCoordSystems(folder).exported, 4);
+    CDatumDetails datum;
+    QVERIFY(readDatumDetails(CTestDatabase::value("SELECT MIN(autokey) FROM datum;").toInt(), datum));
+    QVERIFY(writeDetailsDocument(QDir(folder).filePath("datum.xml"), datum, datum.kindName()));
+    newDatabase(false);
+    const QStringList failures{"datum.xml: в файле нет системы координат (элемент «coordsys»)"};
+    CCoordSysImportCounts counts = importCoordSystems(folder);
+    QCOMPARE(figures(counts), (QVector<int>{5, 4, 4, 1}));
+    QCOMPARE(counts.failures, failures);
+    const QStringList stored = databaseContents();
+    counts = importCoordSystems(folder);
+    QCOMPARE(figures(counts), (QVector<int>{5, 4, 0, 1}));
+    QCOMPARE(counts.failures, failures);
+    QCOMPARE(databaseContents(), stored);
+}
+
+// A system that would not read back as it was stored is refused with the reason its reading
+// gives, and leaves no row.
+void TestCoordSysExchange::systemThatWouldNotReadBackIsRefused()
+{
+    const QString folder = newFolder();
+    QVERIFY(writeFile(QDir(folder).filePath("system.xml"), systemFile(datumWithShift(1, {}, metreXml))));
+    QVERIFY(CTestDatabase::exec("CREATE TRIGGER damage AFTER INSERT ON datumshift BEGIN "
+                                "UPDATE datumshift SET length_unit = 999 WHERE rowid = NEW.rowid; END;"));
+    const QStringList before = databaseContents();
+    const CCoordSysImportCounts counts = importCoordSystems(folder);
+    QCOMPARE(figures(counts), (QVector<int>{1, 1, 0, 1}));
+    QCOMPARE(counts.failures, QStringList("system.xml: «S»: «T» (Преобразования датумов): нет записи с ключом 999 в "
+                                          "таблице «Единицы измерения расстояний»"));
+    QCOMPARE(databaseContents(), before);
 }
 
 void TestCoordSysExchange::cancelledPasses()

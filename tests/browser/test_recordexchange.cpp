@@ -19,6 +19,7 @@
 #include "records/vertcoordsysstorage.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
@@ -105,6 +106,97 @@ QByteArray datumListsXml(const QByteArray& first, const QByteArray& second)
         + datumListXml(3, first, "H " + first) + datumListXml(3, second, "H " + second)
         + "</GeographicDatumShifts><VerticalDatumShifts>" + datumListXml(4, first, "V " + first)
         + datumListXml(4, second, "V " + second) + "</VerticalDatumShifts>";
+}
+
+// A list that a datum or a coordinate system owns, as a file writes it.
+struct COwnedListForm {
+    const char* title;
+    // The container element and the path of its members below the system.
+    QByteArray container;
+    QString memberPath;
+    // The refusal of a member of that name without an identifier.
+    QString withoutIdentifier;
+    // Where a stored member's identifier is taken, in the storage's refusal.
+    QString place;
+    QByteArray (*member)(const QByteArray& identifier, const QByteArray& name);
+    // The system file whose owner holds the containers.
+    QByteArray (*system)(const QByteArray& containers);
+};
+
+QByteArray pairwiseMember(const QByteArray& identifier, const QByteArray& name)
+{
+    return pairwiseShiftXml(identifier, name, "25.00");
+}
+
+QByteArray horizontalMember(const QByteArray& identifier, const QByteArray& name)
+{
+    return datumListXml(3, identifier, name);
+}
+
+QByteArray verticalMember(const QByteArray& identifier, const QByteArray& name)
+{
+    return datumListXml(4, identifier, name);
+}
+
+QByteArray systemListMember(const QByteArray& identifier, const QByteArray& name)
+{
+    return "<TransformList><Name>" + name + "</Name><Scope>2</Scope><Identifier>" + identifier
+        + "</Identifier><Transforms><Transform><Name>T</Name><Type>3</Type><ParamValues><Param code=\"7\">0.5"
+          "</Param></ParamValues></Transform></Transforms></TransformList>";
+}
+
+QByteArray systemWithDatum(const QByteArray& datumContent)
+{
+    return coordSysXml("<Name>S</Name><Type>4</Type><Datum><Name>D</Name>" + datumContent + "</Datum>");
+}
+
+QByteArray systemWithLists(const QByteArray& containers)
+{
+    return coordSysXml("<Name>S</Name><Type>4</Type>" + containers);
+}
+
+QList<COwnedListForm> ownedListForms()
+{
+    return {{"datum pairwise", "PairwiseDatumShifts", "Datum/PairwiseDatumShifts/DatumShift",
+             "Попарное преобразование датума «E» без идентификатора не может быть сохранено",
+             "в попарных преобразованиях датума", pairwiseMember, systemWithDatum},
+            {"datum horizontal", "GeographicDatumShifts", "Datum/GeographicDatumShifts/GeographicDatumShift",
+             "Список преобразований датума «E» должен иметь идентификатор", "в плановых преобразованиях датума",
+             horizontalMember, systemWithDatum},
+            {"datum vertical", "VerticalDatumShifts", "Datum/VerticalDatumShifts/VerticalDatumShift",
+             "Список преобразований датума «E» должен иметь идентификатор", "в высотных преобразованиях датума",
+             verticalMember, systemWithDatum},
+            {"system's own", "PairwiseTransforms", "PairwiseTransforms/TransformList",
+             "Список преобразований системы координат «E» должен иметь идентификатор",
+             "в преобразованиях системы координат", systemListMember, systemWithLists}};
+}
+
+// The identifiers of the lists of the system and of its datum.
+QStringList storedIdentifiers(const CCoordSysDetails& system)
+{
+    QStringList identifiers = system.pairwiseTransforms.keys();
+    if (!system.datum)
+        return identifiers;
+    for (const auto& entry : system.datum->pairwiseDatumShifts)
+        identifiers.append(entry.first);
+    return identifiers + system.datum->geographicDatumShifts.keys() + system.datum->verticalDatumShifts.keys();
+}
+
+// The member of the list kept under the empty identifier, kept under the identifier given instead.
+template <class Map>
+void reidentifyEmpty(Map& members, const QString& identifier)
+{
+    if (members.find(QString()) == members.end())
+        return;
+    const auto member = members[QString()];
+    members.erase(members.find(QString()));
+    member->identifier = identifier;
+    members[identifier] = member;
+}
+
+QByteArray inContainer(const QByteArray& container, const QByteArray& members)
+{
+    return "<" + container + ">" + members + "</" + container + ">";
 }
 
 int firstKey(int tableId)
@@ -195,6 +287,8 @@ private slots:
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
     void datumLinksOfDistinctIdentifiersAreAllStored();
+    void incompleteListsAndLinksAreRefused_data();
+    void incompleteListsAndLinksAreRefused();
 
 private:
     // Exports the record of the key through a selector of its table; the file's path.
@@ -695,7 +789,7 @@ void TestRecordExchange::damagedFilesAreRefused_data()
     row("two pairwise shifts of one trimmed identifier", datumName,
         datumName + "<PairwiseDatumShifts>" + pairwiseShiftXml("P1", "P1 first", "25.00")
             + pairwiseShiftXml("P1 ", "P1 second", "23.57") + "</PairwiseDatumShifts>",
-        "Элемент «Datum/PairwiseDatumShifts»: идентификатор «P1 » задан повторно: «P1 first» и «P1 second»");
+        "Элемент «Datum/PairwiseDatumShifts»: идентификатор «P1» задан повторно: «P1 first» и «P1 second»");
     const auto pairwiseList = [&heightShift](const QByteArray& name) {
         return "<TransformList><Name>" + name + "</Name><Scope>2</Scope><Identifier>W</Identifier><Transforms>"
             + "<Transform>" + heightShift + "</Transform></Transforms></TransformList>";
@@ -835,6 +929,98 @@ void TestRecordExchange::datumLinksOfDistinctIdentifiersAreAllStored()
     QCOMPARE(pairwise, (QStringList{"P1=P P1", "P2=P P2"}));
     QCOMPARE(datum.geographicDatumShifts.keys(), (QStringList{"P1", "P2"}));
     QCOMPARE(datum.verticalDatumShifts.keys(), (QStringList{"P1", "P2"}));
+}
+
+void TestRecordExchange::incompleteListsAndLinksAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("blank");
+    for (const COwnedListForm& form : ownedListForms()) {
+        const QString path = form.memberPath.left(form.memberPath.lastIndexOf('/'));
+        const QByteArray valid = form.member("P1", "A");
+        for (const QByteArray& blank : {QByteArray(), QByteArray(" "), QByteArray("\t")}) {
+            const QByteArray empty = form.member(blank, "E");
+            const QString reason = QStringLiteral("Элемент «%1»: %2").arg(form.memberPath, form.withoutIdentifier);
+            QTest::addRow("%s, identifier \"%s\"", form.title, blank.constData())
+                << form.system(inContainer(form.container, valid + empty)) << reason << form.withoutIdentifier
+                << QString(blank);
+            QTest::addRow("%s, identifier \"%s\" in a second container", form.title, blank.constData())
+                << form.system(inContainer(form.container, valid) + inContainer(form.container, empty)) << reason
+                << form.withoutIdentifier << QString(blank);
+        }
+        const QString repeated = QStringLiteral("Элемент «%1»: идентификатор «P1» задан повторно: «A» и «B»").arg(path);
+        QTest::addRow("%s, one identifier in two containers", form.title)
+            << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P1", "B")))
+            << repeated << QString() << QString();
+        QTest::addRow("%s, one trimmed identifier in two containers", form.title)
+            << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member(" P1", "B")))
+            << repeated << QStringLiteral("Идентификатор «P1» уже задан %1: «B»").arg(form.place) << QString();
+        QTest::addRow("%s, two identifiers in two containers", form.title)
+            << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P2", "B")))
+            << QString() << QString() << QString();
+    }
+    QTest::newRow("datum shift emptied") << systemWithDatum("<DatumShift></DatumShift>")
+                                         << "Элемент «Datum/DatumShift»: пустой элемент вместо записи" << QString()
+                                         << QString();
+    QTest::newRow("ellipsoid emptied") << systemWithDatum("<Ellipsoid></Ellipsoid>")
+                                       << "Элемент «Datum/Ellipsoid»: пустой элемент вместо записи" << QString()
+                                       << QString();
+}
+
+// A system whose owned list lacks an identifier or repeats one, across however many container
+// elements, or that gives a linked record as an empty element, is refused naming it, through the
+// selector and (twice) the folder import, and changes no row; so is the list's record stored past
+// the file's reading check, with its blank identifier, which the file's reading gives as empty.
+// Distinct identifiers are all stored, once.
+void TestRecordExchange::incompleteListsAndLinksAreRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    QFETCH(QString, stored);
+    QFETCH(QString, blank);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("owned.xml");
+    QVERIFY(writeBytes(path, file));
+    m_prompt->clear();
+
+    const QMap<QString, int> before = rowCounts();
+    importFile(TableCoordSys, path);
+    if (reason.isEmpty()) {
+        const QString shown = m_prompt->messageTexts().join('\n');
+        QVERIFY2(!shown.contains(failedTitle), qPrintable(shown));
+        CCoordSysDetails system;
+        QVERIFY(readCoordSysDetails(coordSysKey("S"), system));
+        QCOMPARE(storedIdentifiers(system), (QStringList{"P1", "P2"}));
+        const QMap<QString, int> importedOnce = rowCounts();
+        QCOMPARE(importCoordSystems(folder.path()).imported, 0);
+        QCOMPARE(rowCounts(), importedOnce);
+        return;
+    }
+    QCOMPARE(m_prompt->messageTexts(), QStringList(failedTitle + "|" + QDir::toNativeSeparators(path) + "\n" + reason));
+    for (int pass = 0; pass < 2; ++pass) {
+        const CCoordSysImportCounts counts = importCoordSystems(folder.path());
+        QCOMPARE(counts.failures, QStringList("owned.xml: «S»: " + reason));
+        QCOMPARE(counts.imported, 0);
+    }
+    QCOMPARE(rowCounts(), before);
+    if (stored.isEmpty())
+        return;
+    QDomDocument document;
+    QVERIFY(document.setContent(file));
+    CCoordSysDetails system;
+    QVERIFY(system.fromXml(document.documentElement()));
+    reidentifyEmpty(system.pairwiseTransforms, blank);
+    if (system.datum) {
+        reidentifyEmpty(system.datum->pairwiseDatumShifts, blank);
+        reidentifyEmpty(system.datum->geographicDatumShifts, blank);
+        reidentifyEmpty(system.datum->verticalDatumShifts, blank);
+    }
+    QString error;
+    QCOMPARE(insertCoordSysDetails(system, false, nullptr, &error), int(NoValue));
+    QCOMPARE(error, stored);
+    QCOMPARE(rowCounts(), before);
 }
 
 QTEST_MAIN(TestRecordExchange)

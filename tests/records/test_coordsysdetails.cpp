@@ -375,9 +375,9 @@ void TestCoordSysDetails::readingTakesWhatTheFileGives_data()
     QTest::newRow("element that the reading does not know")
         << projected() << end << "<Origin>55,75</Origin>" + end << QString();
     QTest::newRow("empty linked element") << projected() << end << "<VertCoordSys/>" + end
-                                          << QString();
-    QTest::newRow("empty unit, whose factors stand for none") << projected() << end << "<LengthUnit/>" + end
-                                                               << QString();
+                                          << "Элемент «VertCoordSys»: пустой элемент вместо записи";
+    QTest::newRow("empty unit") << projected() << end << "<LengthUnit> </LengthUnit>" + end
+                                << "Элемент «LengthUnit»: пустой элемент вместо записи";
     QTest::newRow("first fault, deepest first")
         << projected() << "<FactorC>1</FactorC>" << "<FactorC>1,0</FactorC>"
         << "Элемент «Datum/Ellipsoid/Unit/FactorC»: «1,0» не является числом";
