@@ -3,7 +3,6 @@
 #include "records/coordsysdetails.h"
 #include "records/datumstorage.h"
 #include "records/ellipsoidstorage.h"
-#include "records/identifiernames.h"
 #include "records/mapprojstorage.h"
 #include "records/ownedlist.h"
 #include "records/primemeridianstorage.h"
@@ -119,8 +118,6 @@ bool insertLinks(const CCoordSysDetails& record, CLinkKeys& keys, QString* error
 bool insertPairwiseTransforms(int key, const CCoordSysDetails& record, QString* error)
 {
     for (const auto& list : record.pairwiseTransforms) {
-        if (list->identifier.trimmed().isEmpty())
-            return failWith(error, coordSysListWithoutIdentifier(list->name));
         if (TransformListStorage::InsertDetails(*list, key, ownerTable, error) == NoValue)
             return false;
     }

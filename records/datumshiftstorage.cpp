@@ -43,7 +43,7 @@ bool readUnits(const QSqlRecord& row, CDatumShiftDetails& shift)
 
 int storeShift(const CDatumShiftDetails& shift, int datumKey, QString* error)
 {
-    const QString taken = COwnedList::datumShifts(datumKey).identifierTaken(shift.identifier, NoValue);
+    const QString taken = COwnedList::datumShifts(datumKey).identifierFault(shift.identifier, shift.name, NoValue);
     if (!taken.isEmpty())
         return fail(error, taken);
     const CDatumShiftTypeDetails& type = shift.datumShiftType;

@@ -47,8 +47,6 @@ bool storeTransformLists(int key, int scope, const CDatumDetails::TransformListM
                           QString("Список преобразований датума «%1» должен иметь идентификатор и "
                                   "область применения %2")
                               .arg(list ? list->name : QString(), QString::number(scope)));
-        if (list->identifier.trimmed().isEmpty())
-            return failWith(error, datumListWithoutIdentifier(list->name));
         if (TransformListStorage::InsertDetails(*list, key, tableName(TableDatum), error) == NoValue)
             return false;
     }

@@ -24,31 +24,35 @@ QString datumListPlace(int scope)
 
 } // namespace
 
-COwnedList::COwnedList(int tableId, const QString& condition, const QVariantList& values, const QString& place)
+COwnedList::COwnedList(int tableId, const QString& condition, const QVariantList& values, const QString& place,
+                       IdentifierRefusal withoutIdentifier)
     : m_tableId(tableId)
     , m_condition(condition)
     , m_values(values)
     , m_place(place)
+    , m_withoutIdentifier(withoutIdentifier)
 {
 }
 
 COwnedList COwnedList::datumShifts(int datum)
 {
     return COwnedList(TableDatumShift, QStringLiteral("datum=?"), {RecordStorage::linkValue(datum)},
-                      QStringLiteral("в попарных преобразованиях датума"));
+                      QStringLiteral("в попарных преобразованиях датума"),
+                      datum == NoValue ? nullptr : shiftWithoutIdentifier);
 }
 
 COwnedList COwnedList::datumTransformLists(int datum, int scope)
 {
     return COwnedList(TableTransformList, QStringLiteral("scope=? AND owner=? AND owner_table=?"),
-                      {scope, RecordStorage::linkValue(datum), tableName(TableDatum)}, datumListPlace(scope));
+                      {scope, RecordStorage::linkValue(datum), tableName(TableDatum)}, datumListPlace(scope),
+                      datumListWithoutIdentifier);
 }
 
 COwnedList COwnedList::coordSysTransformLists(int coordSys)
 {
     return COwnedList(TableTransformList, QStringLiteral("owner=? AND owner_table=?"),
                       {RecordStorage::linkValue(coordSys), tableName(TableCoordSys)},
-                      QStringLiteral("в преобразованиях системы координат"));
+                      QStringLiteral("в преобразованиях системы координат"), coordSysListWithoutIdentifier);
 }
 
 COwnedList COwnedList::ofTransformList(int owner, const QString& ownerTable, int scope)
@@ -57,7 +61,7 @@ COwnedList COwnedList::ofTransformList(int owner, const QString& ownerTable, int
         return datumTransformLists(owner, scope);
     if (ownerTable == tableName(TableCoordSys))
         return coordSysTransformLists(owner);
-    return COwnedList(TableTransformList, QString(), {}, QString());
+    return COwnedList(TableTransformList, QString(), {}, QString(), nullptr);
 }
 
 bool COwnedList::selectKeys(QVector<int>& keys) const
@@ -86,6 +90,13 @@ QString COwnedList::identifierTaken(const QString& identifier, int self) const
                 .arg(wanted, m_place, query.value(1).toString());
     }
     return QString();
+}
+
+QString COwnedList::identifierFault(const QString& identifier, const QString& name, int self) const
+{
+    if (m_withoutIdentifier && identifier.trimmed().isEmpty())
+        return m_withoutIdentifier(name);
+    return identifierTaken(identifier, self);
 }
 
 bool COwnedList::readOnce(const QString& identifier, const QString& name, CIdentifierNames& names) const

@@ -31,9 +31,13 @@ public:
     // record of the list has it, which is named, or the lookup failed. Empty when it is free, and
     // for an empty identifier.
     QString identifierTaken(const QString& identifier, int self) const;
+    // The same, and a blank identifier refused for the record of that name, as a list that is read
+    // by its owner needs one.
+    QString identifierFault(const QString& identifier, const QString& name, int self) const;
 
 private:
-    COwnedList(int tableId, const QString& condition, const QVariantList& values, const QString& place);
+    COwnedList(int tableId, const QString& condition, const QVariantList& values, const QString& place,
+               IdentifierRefusal withoutIdentifier);
 
     // Keys of the list's records in key order; false when the statement fails.
     bool selectKeys(QVector<int>& keys) const;
@@ -48,6 +52,8 @@ private:
     QVariantList m_values;
     // Where the list stands in a message: "в попарных преобразованиях датума".
     QString m_place;
+    // Why a record of the list has no identifier; null where the list does not need one.
+    IdentifierRefusal m_withoutIdentifier;
 };
 
 template <class Record, class Map, class Read>

@@ -42,8 +42,8 @@ bool readList(int key, CTransformListDetails& list)
 
 int storeList(const CTransformListDetails& list, int ownerKey, const QString& ownerTable, QString* error)
 {
-    const QString taken
-        = COwnedList::ofTransformList(ownerKey, ownerTable, list.scope).identifierTaken(list.identifier, NoValue);
+    const QString taken = COwnedList::ofTransformList(ownerKey, ownerTable, list.scope)
+                              .identifierFault(list.identifier, list.name, NoValue);
     if (!taken.isEmpty())
         return fail(error, taken);
     const int key

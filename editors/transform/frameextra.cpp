@@ -73,8 +73,8 @@ bool shiftIsFree(int key)
     return users.isEmpty();
 }
 
-// Why the item cannot join its list at the owner: another record there has its identifier. A row
-// that does not read is left to the update, which then fails.
+// Why the item cannot join its list at the owner: it has no identifier, or another record there
+// has it. A row that does not read is left to the update, which then fails.
 QString identifierTakenAt(const FrameExtra::Item& item, int ownerKey, const QString& ownerTable)
 {
     QSqlRecord row;
@@ -83,7 +83,7 @@ QString identifierTakenAt(const FrameExtra::Item& item, int ownerKey, const QStr
     const COwnedList list
         = isShift(item) ? COwnedList::datumShifts(ownerKey)
                         : COwnedList::ofTransformList(ownerKey, ownerTable, RecordStorage::number(row, "scope"));
-    return list.identifierTaken(RecordStorage::text(row, "identifier"), item.key);
+    return list.identifierFault(RecordStorage::text(row, "identifier"), RecordStorage::text(row, "name"), item.key);
 }
 
 // Points the item at the owner key; false when its row is not updated.

@@ -41,8 +41,10 @@ int insertEllipsoid(const QString& name)
 
 int insertShift(const QString& name, int datum)
 {
-    return insertShift(
-        QVariantMap{{"name", name}, {"datum", link(datum)}, {"type", 1}, {"tx", 1}, {"ty", 2}, {"tz", 3}});
+    QVariantMap columns{{"name", name}, {"datum", link(datum)}, {"type", 1}, {"tx", 1}, {"ty", 2}, {"tz", 3}};
+    if (datum != 0)
+        columns.insert("identifier", name);
+    return insertShift(columns);
 }
 
 int insertDatum(const QString& name, int ellipsoid, int shift)
@@ -53,8 +55,9 @@ int insertDatum(const QString& name, int ellipsoid, int shift)
 
 int insertList(const QString& name, int owner, const QString& ownerTable, int transforms)
 {
-    const int list = insertRow("INSERT INTO transformlist (name, owner, owner_table, scope) VALUES (?, ?, ?, 3);",
-                               {name, link(owner), ownerTable});
+    const int list = insertRow(
+        "INSERT INTO transformlist (name, owner, owner_table, identifier, scope) VALUES (?, ?, ?, ?, 3);",
+        {name, link(owner), ownerTable, name});
     for (int number = 1; list != 0 && number <= transforms; ++number) {
         const int transform = insertRow(
             "INSERT INTO transform (name, type, transform_list, number) VALUES (?, 3, ?, ?);",

@@ -9,10 +9,11 @@
 
 // Rows written straight into the tables; each gives its key (0 when the insert failed).
 int insertEllipsoid(const QString& name);
-// A datum shift owned by the datum (0 for none).
+// A datum shift owned by the datum (0 for none), its name as its identifier there.
 int insertShift(const QString& name, int datum = 0);
 int insertDatum(const QString& name, int ellipsoid, int shift);
-// A transform list of the owner with the number of transforms, each with one parameter value.
+// A transform list of the owner with the number of transforms, each with one parameter value; its
+// name is its identifier.
 int insertList(const QString& name, int owner, const QString& ownerTable, int transforms);
 int insertCoordSys(const QString& name, int datum);
 

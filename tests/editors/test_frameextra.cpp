@@ -345,6 +345,9 @@ void TestFrameExtra::refusedImports_data()
     QTest::newRow("list with a value given twice")
         << listContent("<Param code=\"5\">1.5</Param><Param code=\"6\">2</Param><Param code=\"5\">2.5</Param>")
         << param + "[code=5, «B1»]»: параметр задан повторно";
+    QByteArray blank = listContent("<Param code=\"5\">1.5</Param><Param code=\"6\">2</Param>");
+    blank.replace("<Identifier>B</Identifier>", "<Identifier> </Identifier>");
+    QTest::newRow("list without an identifier") << blank << "Список преобразований датума «L» должен иметь идентификатор";
 }
 
 void TestFrameExtra::refusedImports()
