@@ -1,6 +1,7 @@
 #include "panelrecalculation.h"
 
 #include "framepanel.h"
+#include "browser/guihelpers.h"
 #include "browser/prompt.h"
 #include "recalculation.h"
 
@@ -21,7 +22,7 @@ bool readSystem(QWidget* window, const FramePanel& panel, CCoordSysDetails& deta
     const QString failure = panel.isLeft() ? QStringLiteral("Не удалось прочитать систему координат левой панели")
                                            : QStringLiteral("Не удалось прочитать систему координат правой панели");
     prompt().warning(window, errorTitle,
-                     panel.coordsysCode() == NoValue ? failure : failure + QLatin1Char('\n') + check.reason(details));
+                     withReason(failure, panel.coordsysCode() == NoValue ? QString() : check.reason(details)));
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include "browser/dialoginfoviewer.h"
 #include "browser/editorregistry.h"
+#include "browser/guihelpers.h"
 #include "browser/prompt.h"
 #include "browser/recordexchange.h"
 #include "browser/recordkind.h"
@@ -29,12 +30,6 @@ const QString failedTitle = QStringLiteral("Failed!");
 QString shown(const QString& path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-// The first line, followed by the reason on the next when there is one.
-QString withReason(const QString& text, const QString& reason)
-{
-    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
 // The coordinate system of a WKT text; null with the reason when the text gives none.

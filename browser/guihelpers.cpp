@@ -13,6 +13,11 @@
 #include <QStyleOptionFrame>
 #include <QValidator>
 
+QString withReason(const QString& text, const QString& reason)
+{
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
 void sqlWarning(const QSqlQuery& query, const QString& message, QWidget* parent)
 {
     QString text = message;

@@ -9,6 +9,9 @@ class QSqlQuery;
 class QValidator;
 class QWidget;
 
+// The first line, followed by the reason on the next when there is one.
+QString withReason(const QString& text, const QString& reason);
+
 // A warning box titled "Предупреждение" with the message, followed by ":\n" and the query's
 // error text when the query holds an error.
 void sqlWarning(const QSqlQuery& query, const QString& message, QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include "browser/framedatabasepicker.h"
 #include "browser/frameexport.h"
 #include "browser/framegeneralinfo.h"
+#include "browser/guihelpers.h"
 #include "browser/prompt.h"
 #include "browser/screenfit.h"
 #include "database/codetablestypes.h"
@@ -215,8 +216,7 @@ void DialogCoordSysEditor::slotSave()
     if (!m_extra->reassignOwner(m_key, &reason)) {
         const QString failure = QStringLiteral("Ошибка записи в базу данных: дополнительные преобразования"
                                                " не привязаны к системе координат");
-        prompt().warning(this, QStringLiteral("Предупреждение"),
-                         reason.isEmpty() ? failure : failure + QLatin1Char('\n') + reason);
+        prompt().warning(this, QStringLiteral("Предупреждение"), withReason(failure, reason));
         return;
     }
     accept();

@@ -9,6 +9,7 @@
 #include "browser/framedatabasepicker.h"
 #include "browser/frameexport.h"
 #include "browser/framegeneralinfo.h"
+#include "browser/guihelpers.h"
 #include "browser/prompt.h"
 #include "browser/screenfit.h"
 #include "database/sqlfunctions.h"
@@ -285,7 +286,7 @@ void DialogDatumEditor::slotSave()
     if (!m_extra->reassignOwner(m_key, &reason)) {
         const QString failure = QStringLiteral("Ошибка записи в базу данных: дополнительные преобразования"
                                                " не привязаны к датуму");
-        prompt().warning(this, kWarningTitle, reason.isEmpty() ? failure : failure + QLatin1Char('\n') + reason);
+        prompt().warning(this, kWarningTitle, withReason(failure, reason));
         return;
     }
     accept();
