@@ -223,15 +223,7 @@ bool CCoordSysDetails::fromXml(const QDomNode& node)
     };
     CListIdentifiers identifiers(coordSysListWithoutIdentifier);
     const auto readPairwise = [this, &identifiers](const QDomElement& element) {
-        const QString tag = QStringLiteral("TransformList");
-        for (QDomElement child = element.firstChildElement(tag); !child.isNull();
-             child = child.nextSiblingElement(tag)) {
-            auto list = std::make_shared<CTransformListDetails>();
-            if (!CXmlFields::readLinked(*list, child))
-                continue;
-            identifiers.add(element, child, list->identifier, list->name);
-            pairwiseTransforms.insert(list->identifier, list);
-        }
+        identifiers.read(element, QStringLiteral("TransformList"), pairwiseTransforms);
     };
     CXmlFields()
         .text(QStringLiteral("Name"), name)

@@ -41,22 +41,6 @@ void appendLinks(QDomDocument& document, QDomElement& parent, const QString& tag
     parent.appendChild(element);
 }
 
-// Stores each child element of that tag that reads valid under its identifier; the last of
-// one identifier wins, and the reading check is told of the one it replaces, across every
-// container element of the list, and of one without an identifier.
-template <class Map>
-void readLinks(const QDomElement& element, const QString& childTag, Map& links, CListIdentifiers& identifiers)
-{
-    for (QDomElement child = element.firstChildElement(childTag); !child.isNull();
-         child = child.nextSiblingElement(childTag)) {
-        auto link = std::make_shared<typename Map::mapped_type::element_type>();
-        if (!CXmlFields::readLinked(*link, child))
-            continue;
-        identifiers.add(element, child, link->identifier, link->name);
-        links[link->identifier] = link;
-    }
-}
-
 // Each link converted into a new value record under the same key.
 template <class Map, class InfoMap>
 bool convertLinks(const Map& links, InfoMap& infos)
@@ -184,15 +168,15 @@ bool CDatumDetails::fromXml(const QDomNode& node)
         .link(QStringLiteral("DatumShift"), datumShift)
         .element(QStringLiteral("PairwiseDatumShifts"),
                  [this, &pairwise](const QDomElement& element) {
-                     readLinks(element, QStringLiteral("DatumShift"), pairwiseDatumShifts, pairwise);
+                     pairwise.read(element, QStringLiteral("DatumShift"), pairwiseDatumShifts);
                  })
         .element(QStringLiteral("GeographicDatumShifts"),
                  [this, &geographic](const QDomElement& element) {
-                     readLinks(element, QStringLiteral("GeographicDatumShift"), geographicDatumShifts, geographic);
+                     geographic.read(element, QStringLiteral("GeographicDatumShift"), geographicDatumShifts);
                  })
         .element(QStringLiteral("VerticalDatumShifts"),
                  [this, &vertical](const QDomElement& element) {
-                     readLinks(element, QStringLiteral("VerticalDatumShift"), verticalDatumShifts, vertical);
+                     vertical.read(element, QStringLiteral("VerticalDatumShift"), verticalDatumShifts);
                  })
         .number(QStringLiteral("EpsgCode"), epsgCode)
         .number(QStringLiteral("MapinfoCode"), mapinfoCode,

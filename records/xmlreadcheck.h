@@ -1,13 +1,12 @@
 #pragma once
 
+#include "records/abstractdetails.h"
 #include "records/identifiernames.h"
 
 #include <QDomElement>
 #include <QString>
 
 #include <string>
-
-class CAbstractDetails;
 
 // While it lives, notes what the readings of records below its root element do not take of
 // what the file gives: a linked record that does not read, a whole number or a number that its
@@ -63,10 +62,28 @@ class CListIdentifiers
 {
 public:
     explicit CListIdentifiers(IdentifierRefusal withoutIdentifier) : m_withoutIdentifier(withoutIdentifier) {}
+    // Reads each child element of that tag below the container that reads valid into the records
+    // under its identifier; the last of one identifier stays.
+    template <class Map>
+    void read(const QDomElement& container, const QString& childTag, Map& records);
+
+private:
     // The record of that identifier and name, read from the child element of the container.
     void add(const QDomElement& container, const QDomElement& child, const QString& identifier, const QString& name);
 
-private:
     IdentifierRefusal m_withoutIdentifier;
     CIdentifierNames m_names;
 };
+
+template <class Map>
+void CListIdentifiers::read(const QDomElement& container, const QString& childTag, Map& records)
+{
+    for (QDomElement child = container.firstChildElement(childTag); !child.isNull();
+         child = child.nextSiblingElement(childTag)) {
+        auto record = std::make_shared<typename Map::mapped_type::element_type>();
+        if (!CXmlFields::readLinked(*record, child))
+            continue;
+        add(container, child, record->identifier, record->name);
+        records[record->identifier] = record;
+    }
+}
