@@ -69,7 +69,7 @@ QString memberFault(const CPackageMember& member)
 
 bool makeMemberFolder(const QString& folder, QString* reason)
 {
-    return QDir().mkpath(folder) || failWith(reason, fileErrorText(folder, FileWrite));
+    return QDir().mkpath(folder) || failWith(reason, fileErrorText(folder, FolderWrite));
 }
 
 // False with the reason when the file cannot be written, without one when the data is not of
@@ -133,20 +133,21 @@ public:
     }
 
     // Moves the file to the same relative path in the data folder, under a name not yet taken
-    // in its folder there; that relative path, or an empty text when the file cannot be moved.
-    QString move(const QString& sourcePath, const QString& relativePath)
+    // in its folder there, and gives that relative path; false with the reason when it cannot.
+    bool move(const QString& sourcePath, const QString& relativePath, QString& movedPath, QString* reason)
     {
         if (!QFileInfo(sourcePath).isFile() || QFileInfo(sourcePath).isSymLink())
-            return QString();
+            return failWith(reason, QStringLiteral("в пакете нет такого файла"));
         const QFileInfo wanted(QDir(m_dataFolder).filePath(relativePath));
-        if (!makeFolder(wanted.absolutePath()))
-            return QString();
+        if (!makeFolder(wanted.absolutePath(), reason))
+            return false;
         const QString name = uniqueFileName(wanted.absolutePath(), wanted.fileName());
         const QString target = QDir(wanted.absolutePath()).filePath(name);
-        if (!QFile::rename(sourcePath, target))
-            return QString();
+        if (!moveFile(sourcePath, target, reason))
+            return false;
         m_paths.append(target);
-        return QDir(m_dataFolder).relativeFilePath(target);
+        movedPath = QDir(m_dataFolder).relativeFilePath(target);
+        return true;
     }
 
     void keep()
@@ -157,7 +158,7 @@ public:
 
 private:
     // Makes the folder, remembering the outermost one made here.
-    bool makeFolder(const QString& folder)
+    bool makeFolder(const QString& folder, QString* reason)
     {
         QString outermost;
         for (QDir dir(folder); !dir.exists(); dir.setPath(QFileInfo(dir.path()).path()))
@@ -165,7 +166,7 @@ private:
         if (outermost.isEmpty())
             return true;
         m_folders.append(outermost);
-        return QDir().mkpath(folder);
+        return QDir().mkpath(folder) || failWith(reason, fileErrorText(folder, FileWrite));
     }
 
     QString m_dataFolder;
@@ -183,10 +184,11 @@ bool moveGridFiles(const QString& packageFolder, const QString& dataFolder, CGeo
         targets[*name];
     for (auto& [source, target] : targets) {
         const QString relativePath = QDir::cleanPath(QString::fromStdString(source));
-        const QString movedName = moved.move(QDir(packageFolder).filePath(relativePath), relativePath);
-        if (movedName.isEmpty())
-            return failWith(error, QStringLiteral("Не удалось перенести файл \"%1\" в папку %2")
-                                       .arg(relativePath, QDir::toNativeSeparators(dataFolder)));
+        QString movedName;
+        QString reason;
+        if (!moved.move(QDir(packageFolder).filePath(relativePath), relativePath, movedName, &reason))
+            return failWith(error, QStringLiteral("Не удалось перенести файл \"%1\" в папку «%2»: %3")
+                                       .arg(relativePath, QDir::toNativeSeparators(dataFolder), reason));
         target = movedName.toStdString();
     }
     for (std::string* name : names)
@@ -315,7 +317,8 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
         return installation;
     }
     if (!QDir().mkpath(dataFolder)) {
-        installation.error = QStringLiteral("Не удалось создать папку ") + QDir::toNativeSeparators(dataFolder);
+        installation.error = QStringLiteral("Не удалось создать папку «%1»: %2")
+                                 .arg(QDir::toNativeSeparators(dataFolder), fileErrorText(dataFolder, FileWrite));
         return installation;
     }
     CMovedGridFiles moved(dataFolder);

@@ -1,6 +1,7 @@
 #include "dialoginfoviewer.h"
 #include "ui_dialoginfoviewer.h"
 
+#include "guihelpers.h"
 #include "prompt.h"
 #include "recordexchange.h"
 
@@ -105,7 +106,7 @@ void DialogInfoViewer::slotSave()
     const QString text = tab == TabXml ? ui->editXML->toPlainText() : ui->editBrief->toPlainText();
     QString reason;
     if (!writeFileBytes(path, text.toUtf8(), &reason)) {
-        prompt().warning(this, QStringLiteral("Предупреждение"), QStringLiteral("Ошибка записи в файл %1\n%2").arg(path, reason));
+        prompt().warning(this, QStringLiteral("Предупреждение"), withReason(QStringLiteral("Ошибка записи в файл"), reason));
         return;
     }
     m_settings.setValue(kind.settingsKey, QFileInfo(path).absolutePath());

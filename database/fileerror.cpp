@@ -8,15 +8,21 @@ namespace {
 
 QString rightsText(const QString& path, FileAccess access)
 {
-    const QString shown = QDir::toNativeSeparators(path);
-    return access == FileWrite ? QStringLiteral("нет прав на запись в «%1»").arg(shown)
-                               : QStringLiteral("нет прав на чтение «%1»").arg(shown);
+    switch (access) {
+    case FileRead:
+        return QStringLiteral("нет прав на чтение");
+    case FileWrite:
+        return QStringLiteral("нет прав на запись");
+    case FolderWrite:
+        break;
+    }
+    return QStringLiteral("нет прав на запись в папку «%1»").arg(QDir::toNativeSeparators(path));
 }
 
 QString generalText(int systemError, FileAccess access)
 {
-    const QString text = access == FileWrite ? QStringLiteral("не удалось записать файл")
-                                             : QStringLiteral("не удалось прочитать файл");
+    const QString text = access == FileRead ? QStringLiteral("не удалось прочитать файл")
+                                            : QStringLiteral("не удалось записать файл");
     return systemError == 0 ? text : text + QStringLiteral(" (ошибка системы %1)").arg(systemError);
 }
 

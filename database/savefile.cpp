@@ -4,14 +4,56 @@
 #include "fileerror.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
+
+// Bytes read and written at once when a file is copied.
+constexpr qint64 copyBlockBytes = 1 << 20;
 
 QString nativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+bool isRightsError(int systemError)
+{
+    return systemError == EACCES || systemError == EPERM;
+}
+
+// Has the disk keep the file's bytes; false with errno set when it cannot.
+bool syncToDisk(int handle)
+{
+    int result = 0;
+    do {
+        result = ::fdatasync(handle);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool copyFile(const QString& from, const QString& to, QString* reason)
+{
+    QFile source(from);
+    errno = 0;
+    if (!source.open(QIODevice::ReadOnly))
+        return failWith(reason, fileErrorText(source, FileRead));
+    CTextFileWriter target(to);
+    if (!target.open())
+        return failWith(reason, target.reason());
+    QByteArray block(copyBlockBytes, Qt::Uninitialized);
+    for (qint64 read = source.read(block.data(), block.size()); read != 0;
+         read = source.read(block.data(), block.size())) {
+        if (read < 0)
+            return failWith(reason, fileErrorText(source, FileRead));
+        if (!target.write(block.constData(), read))
+            return failWith(reason, target.reason());
+    }
+    return target.commit() || failWith(reason, target.reason());
 }
 
 } // namespace
@@ -22,36 +64,83 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
     return file.open(error) && file.write(bytes.constData(), bytes.size(), error) && file.commit(error);
 }
 
+bool moveFile(const QString& from, const QString& to, QString* reason)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    const int systemError = errno;
+    if (systemError != EXDEV)
+        return failWith(reason, fileErrorText(systemError, QFileDevice::RenameError, to, FileWrite));
+    if (!copyFile(from, to, reason))
+        return false;
+    // The file is whole at its new place; a source left behind lies in a folder of its own.
+    QFile::remove(from);
+    return true;
+}
+
 CTextFileWriter::CTextFileWriter(const QString& path) : m_file(path) {}
 
+// A file is written under a temporary name in its folder, so a refusal to create one there,
+// unless the file itself may not be replaced, names the folder.
 bool CTextFileWriter::open(QString* error)
 {
     errno = 0;
     if (m_file.open(QIODevice::WriteOnly))
         return true;
-    const QString reason = fileErrorText(m_file, FileWrite);
-    return failWith(error, QString("Не удалось открыть файл \"%1\" для записи: %2").arg(nativePath(m_file.fileName()), reason));
+    const int systemError = errno;
+    const QFileInfo target(m_file.fileName());
+    const QString reason = fileErrorText(systemError, m_file.error(), m_file.fileName(), FileWrite);
+    if (isRightsError(systemError) && (!target.exists() || target.isWritable()))
+        return fail(QString("Не удалось открыть файл \"%1\" для записи: %2")
+                        .arg(target.fileName(),
+                             fileErrorText(systemError, m_file.error(), target.absolutePath(), FolderWrite)),
+                    reason, error);
+    return fail(QString("Не удалось открыть файл \"%1\" для записи: %2").arg(nativePath(m_file.fileName()), reason),
+                reason, error);
 }
 
 bool CTextFileWriter::write(const char* data, qint64 size, QString* error)
 {
-    return m_file.write(data, size) == size || failWith(error, writeError());
+    if (!m_failure.isEmpty())
+        return failWith(error, m_failure);
+    return m_file.write(data, size) == size || failWriting(error);
 }
 
-// The commit does not fail when the last buffered bytes cannot be written, so they are written
-// first; the writing is cancelled when they cannot be, and the old file stays.
+// The commit neither fails when the last buffered bytes cannot be written nor when the disk
+// refuses to keep the file, so both are done first; the writing is cancelled when either
+// fails, and the old file stays.
 bool CTextFileWriter::commit(QString* error)
 {
-    if (!m_file.flush()) {
-        const QString reason = writeError();
-        m_file.cancelWriting();
-        return failWith(error, reason);
+    if (!m_failure.isEmpty())
+        return cancel(error);
+    if (!m_file.flush() || !syncToDisk(m_file.handle())) {
+        failWriting(nullptr);
+        return cancel(error);
     }
-    return m_file.commit() || failWith(error, writeError());
+    return m_file.commit() || failWriting(error);
 }
 
-QString CTextFileWriter::writeError() const
+QString CTextFileWriter::reason() const
+{
+    return m_reason;
+}
+
+bool CTextFileWriter::fail(const QString& failure, const QString& reason, QString* error)
+{
+    m_failure = failure;
+    m_reason = reason;
+    return failWith(error, m_failure);
+}
+
+// The failure of the call that has just failed.
+bool CTextFileWriter::failWriting(QString* error)
 {
     const QString reason = fileErrorText(m_file, FileWrite);
-    return QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), reason);
+    return fail(QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), reason), reason, error);
+}
+
+bool CTextFileWriter::cancel(QString* error)
+{
+    m_file.cancelWriting();
+    return failWith(error, m_failure);
 }

@@ -5,13 +5,18 @@
 #include <QString>
 
 // Files the program writes go through QSaveFile: the file is replaced only by a commit after every
-// byte was written, so a failed write leaves the old file whole. Failures give their reason for
-// the user, in Russian.
+// byte was written and the disk has kept it, so a failed write leaves the old file whole.
+// Failures give their reason for the user, in Russian.
 
 // Writes the bytes as the whole file.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Writes a file in pieces.
+// Moves the file to the path, replacing a file there: renamed within a file system, copied
+// through the writer across file systems, so that the path holds the whole file or stays as it
+// was. False with the reason, which names no path.
+bool moveFile(const QString& from, const QString& to, QString* reason = nullptr);
+
+// Writes a file in pieces. Once a piece is refused, so is the commit.
 class CTextFileWriter
 {
 public:
@@ -21,8 +26,15 @@ public:
     bool write(const char* data, qint64 size, QString* error = nullptr);
     bool commit(QString* error = nullptr);
 
+    // Why the writing failed, naming no path; empty while it has not.
+    QString reason() const;
+
 private:
-    QString writeError() const;
+    bool fail(const QString& failure, const QString& reason, QString* error);
+    bool failWriting(QString* error);
+    bool cancel(QString* error);
 
     QSaveFile m_file;
+    QString m_failure;
+    QString m_reason;
 };

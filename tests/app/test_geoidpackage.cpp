@@ -1,3 +1,4 @@
+#include "failingcalls.h"
 #include "failingreads.h"
 #include "filesizelimit.h"
 #include "geoidfiles.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <memory>
 #include <private/qzipwriter_p.h>
 
@@ -240,6 +242,8 @@ private slots:
     void damagedPackages();
     void failedRegistryWriteLeavesNoGridFile();
     void registryNotWrittenWholeRefusesThePackage();
+    void diskRefusesTheGrid_data();
+    void diskRefusesTheGrid();
     void vertCoordSystemsWithoutDatabase();
     void vertCoordSystemsOnBusyDatabase();
     void gridValues_data();
@@ -650,6 +654,53 @@ void TestGeoidPackage::registryNotWrittenWholeRefusesThePackage()
                                .arg(QDir::toNativeSeparators(registryPath));
     QCOMPARE(m_prompt->messageTexts(), QStringList{refusal(path, reason)});
     verifyNothingInstalled(registryBefore);
+}
+
+void TestGeoidPackage::diskRefusesTheGrid_data()
+{
+    QTest::addColumn<int>("syncError");
+    // The data folder lies on a disk of its own, so the grids are copied there.
+    QTest::addColumn<bool>("otherDisk");
+    QTest::addColumn<int>("writeError");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("the disk does not keep the files") << EIO << false << 0 << "ошибка ввода-вывода";
+    QTest::newRow("another disk, full") << 0 << true << ENOSPC
+                                        << "Не удалось перенести файл \"G.raw\" в папку «%1»: нет места на диске";
+    QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT
+                                                  << "Не удалось перенести файл \"G.raw\" в папку «%1»: нет места на диске";
+}
+
+// A grid the disk does not take whole refuses the package and leaves nothing behind in the data
+// folder; with room again, the grid is stored under its own name.
+void TestGeoidPackage::diskRefusesTheGrid()
+{
+    QFETCH(int, syncError);
+    QFETCH(bool, otherDisk);
+    QFETCH(int, writeError);
+    QFETCH(QString, reason);
+    const CGridFixture raw = planeGeoidFixtures().at(1);
+    const QString registryPath = QDir(dataFolder()).filePath("data.xml");
+    const QByteArray registryBefore = readFile(registryPath);
+    const auto addUnderOtherName = [](const QString&) { return true; };
+    CGeoidInstallation installation;
+    {
+        const CFailingRename rename(otherDisk ? EXDEV : 0);
+        const CFailingSync sync(syncError);
+        const CFailingWrites writes(writeError, raw.grid.size() / 2, dataFolder());
+        installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
+    }
+    QVERIFY(!installation.installed);
+    QVERIFY2(installation.error.endsWith(reason.arg(QDir::toNativeSeparators(dataFolder()))), qPrintable(installation.error));
+    QCOMPARE(filesBelow(dataFolder()), QStringList{"data.xml"});
+    QCOMPARE(readFile(registryPath), registryBefore);
+    QVERIFY(!m_registry.hasEntries());
+
+    const CFailingRename rename(otherDisk ? EXDEV : 0);
+    installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
+    QVERIFY2(installation.installed, qPrintable(installation.error));
+    QCOMPARE(readFile(QDir(dataFolder()).filePath("G.raw")), raw.grid);
+    QCOMPARE(filesBelow(dataFolder()), (QStringList{"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"}));
 }
 
 // The geoid is installed; the result says that its vertical systems were not added.

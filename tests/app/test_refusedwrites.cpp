@@ -1,9 +1,11 @@
+#include "failingcalls.h"
 #include "filesizelimit.h"
 #include "guitest.h"
 #include "testdatabase.h"
 #include "testfiles.h"
 
 #include "app/coordsysexchange.h"
+#include "app/helpdocument.h"
 #include "app/pointfilerecalculation.h"
 #include "app/recalculation.h"
 #include "app/shippeddata.h"
@@ -14,9 +16,12 @@
 #include "values/geoidlist.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -25,7 +30,9 @@ enum class Save {
     InPieces,
     PointFile,
     GeoidRegistry,
-    FolderExport
+    FolderExport,
+    SingleExport,
+    HelpDocument
 };
 
 // Pieces of a save in pieces past the write buffer, written straight through.
@@ -98,6 +105,8 @@ bool prepareFolder(Save save, int size, const QString& folder)
         return writeFile(dir.filePath("data.xml"), paddedRegistry(size));
     case Save::FolderExport:
         return writeFile(dir.filePath("old.xml"), oldBytes);
+    case Save::HelpDocument:
+        return writeFile(dir.filePath("help.md"), "# Справка\n\nПересчёт точек.\n") && writeFile(dir.filePath("target.txt"), oldBytes);
     default:
         return writeFile(dir.filePath("target.txt"), oldBytes);
     }
@@ -149,6 +158,23 @@ CSaveOutcome exportSystems(const QString& folder)
     return {counts.exported == counts.rows && counts.failures.isEmpty(), counts.failures.join(QLatin1Char('\n'))};
 }
 
+CSaveOutcome exportSystem(const QString& path)
+{
+    CSaveOutcome outcome;
+    CCoordSysDetails system;
+    if (!readSystem(QStringLiteral("WGS 84 / UTM zone 37N"), system))
+        return {false, QStringLiteral("the system does not read")};
+    outcome.saved = writeCoordSysFile(path, system, &outcome.error);
+    return outcome;
+}
+
+CSaveOutcome renderHelp(const QString& folder, const QString& path)
+{
+    CSaveOutcome outcome;
+    outcome.saved = renderHelpPdf(QDir(folder).filePath("help.md"), path, &outcome.error);
+    return outcome;
+}
+
 CSaveOutcome runSave(Save save, int size, const QString& folder)
 {
     const QString target = QDir(folder).filePath("target.txt");
@@ -165,6 +191,10 @@ CSaveOutcome runSave(Save save, int size, const QString& folder)
         return addGeoid(folder);
     case Save::FolderExport:
         return exportSystems(folder);
+    case Save::SingleExport:
+        return exportSystem(target);
+    case Save::HelpDocument:
+        return renderHelp(folder, target);
     }
     return outcome;
 }
@@ -181,6 +211,10 @@ private slots:
     void initTestCase();
     void refusedWriteKeepsTheOldFile_data();
     void refusedWriteKeepsTheOldFile();
+    void refusedSyncKeepsTheOldFile_data();
+    void refusedSyncKeepsTheOldFile();
+    void closedFolderIsNamed();
+    void commitAfterRefusedWriteIsRefused();
 
 private:
     CGuiTestEnvironment m_environment;
@@ -238,6 +272,79 @@ void TestRefusedWrites::refusedWriteKeepsTheOldFile()
     for (const QString& failure : refused.error.split(QLatin1Char('\n')))
         QVERIFY2(failure.endsWith(QStringLiteral(": файл слишком велик")), qPrintable(refused.error));
     QVERIFY(folderContents(folder.path()) == before);
+}
+
+void TestRefusedWrites::refusedSyncKeepsTheOldFile_data()
+{
+    QTest::addColumn<Save>("save");
+    QTest::addColumn<int>("size");
+
+    QTest::newRow("point list of 100 B") << Save::AtOnce << 100;
+    QTest::newRow("point list of 20000 points") << Save::AtOnce << 20000 * 40;
+    QTest::newRow("400 KB in pieces") << Save::InPieces << 400 * 1024 + 100;
+    QTest::newRow("point file recalculation") << Save::PointFile << 20000;
+    QTest::newRow("geoid registry") << Save::GeoidRegistry << 8 * 1024;
+    QTest::newRow("folder export") << Save::FolderExport << 0;
+    QTest::newRow("single export") << Save::SingleExport << 0;
+    QTest::newRow("help document") << Save::HelpDocument << 0;
+}
+
+// A disk that does not keep the new file makes the save fail as a refused write does.
+void TestRefusedWrites::refusedSyncKeepsTheOldFile()
+{
+    QFETCH(Save, save);
+    QFETCH(int, size);
+    QTemporaryDir folder;
+    QVERIFY(prepareFolder(save, size, folder.path()));
+    const QMap<QString, QByteArray> before = folderContents(folder.path());
+    CSaveOutcome refused;
+    {
+        const CFailingSync sync(EIO);
+        refused = runSave(save, size, folder.path());
+    }
+    QVERIFY(!refused.saved);
+    for (const QString& failure : refused.error.split(QLatin1Char('\n')))
+        QVERIFY2(failure.endsWith(QStringLiteral(": ошибка ввода-вывода")), qPrintable(refused.error));
+    QVERIFY(folderContents(folder.path()) == before);
+}
+
+// A folder that takes no new file is named, and its file once; the file stays.
+void TestRefusedWrites::closedFolderIsNamed()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("old.txt");
+    QVERIFY(writeFile(path, oldBytes));
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    QString error;
+    {
+        const CClosedFolder closed(folder.path());
+        QVERIFY(!writeFileBytes(path, "new bytes\n", &error));
+    }
+    QCOMPARE(error, QStringLiteral("Не удалось открыть файл \"old.txt\" для записи: нет прав на запись в папку «%1»")
+                        .arg(QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(readFile(path), oldBytes);
+}
+
+// A piece written short stays refused: the commit that follows, with room again, does not put
+// the cut file in place.
+void TestRefusedWrites::commitAfterRefusedWriteIsRefused()
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("target.txt");
+    QVERIFY(writeFile(path, oldBytes));
+    CTextFileWriter writer(path);
+    QVERIFY(writer.open());
+    const QByteArray piece(40 * 1024, 'x');
+    {
+        const CFileSizeLimit limit(4 * 1024);
+        QVERIFY(limit.isActive());
+        QVERIFY(!writer.write(piece.constData(), piece.size()));
+    }
+    QString error;
+    QVERIFY(!writer.commit(&error));
+    QVERIFY2(error.endsWith(QStringLiteral(": файл слишком велик")), qPrintable(error));
+    QCOMPARE(folderContents(folder.path()).keys(), QStringList{"target.txt"});
+    QCOMPARE(readFile(path), oldBytes);
 }
 
 QTEST_MAIN(TestRefusedWrites)

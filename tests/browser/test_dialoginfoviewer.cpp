@@ -1,5 +1,7 @@
+#include "failingcalls.h"
 #include "guitest.h"
 #include "scriptedprompt.h"
+#include "testfiles.h"
 
 #include "browser/dialoginfoviewer.h"
 #include "records/unitdetails.h"
@@ -12,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <cerrno>
 
 namespace {
 
@@ -57,6 +61,7 @@ private slots:
     void saveOnlyOnTextTabs();
     void savesTheEditedText_data();
     void savesTheEditedText();
+    void failedSaveIsReported_data();
     void failedSaveIsReported();
 
 private:
@@ -155,18 +160,37 @@ void TestDialogInfoViewer::savesTheEditedText()
     QVERIFY(m_prompt->messages().isEmpty());
 }
 
+void TestDialogInfoViewer::failedSaveIsReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("syncError");
+    QTest::addColumn<QString>("failure");
+
+    QTest::newRow("a missing folder") << "missing/saved.txt" << 0
+                                      << "Не удалось открыть файл \"%1\" для записи: нет такого файла или папки";
+    QTest::newRow("the disk does not keep the file") << "saved.txt" << EIO
+                                                     << "Не удалось записать файл \"%1\": ошибка ввода-вывода";
+}
+
+// The warning names the file once, with the reason; a file there stays as it was.
 void TestDialogInfoViewer::failedSaveIsReported()
 {
+    QFETCH(QString, name);
+    QFETCH(int, syncError);
+    QFETCH(QString, failure);
     QTemporaryDir folder;
-    const QString path = QDir(folder.path()).filePath("missing/saved.txt");
+    const QString path = QDir(folder.path()).filePath(name);
+    QVERIFY(name.contains('/') || writeFile(path, "old text"));
     DialogInfoViewer viewer(&m_unit);
     viewer.fill();
     m_prompt->answerFile(path);
-    QTest::mouseClick(child<QPushButton>(viewer, "buttonSave"), Qt::LeftButton);
+    {
+        const CFailingSync sync(syncError);
+        QTest::mouseClick(child<QPushButton>(viewer, "buttonSave"), Qt::LeftButton);
+    }
     QCOMPARE(m_prompt->messageTexts(),
-             QStringList{QStringLiteral("Предупреждение|Ошибка записи в файл %1\nНе удалось открыть файл \"%1\" для "
-                                        "записи: нет такого файла или папки")
-                             .arg(path)});
+             QStringList{QStringLiteral("Предупреждение|Ошибка записи в файл\n") + failure.arg(path)});
+    QVERIFY(name.contains('/') || readFile(path) == "old text");
     QVERIFY(!QSettings().contains("/Settings/LastInfoPath"));
 }
 

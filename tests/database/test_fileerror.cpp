@@ -26,13 +26,15 @@ void TestFileError::reasons_data()
     const int write = QFileDevice::WriteError;
     QTest::newRow("no space") << ENOSPC << write << FileWrite << "нет места на диске";
     QTest::newRow("quota exceeded") << EDQUOT << write << FileWrite << "нет места на диске";
-    QTest::newRow("no rights to write") << EACCES << int(QFileDevice::OpenError) << FileWrite
-                                        << "нет прав на запись в «/data/points.txt»";
-    QTest::newRow("no rights to read") << EACCES << int(QFileDevice::OpenError) << FileRead
-                                       << "нет прав на чтение «/data/points.txt»";
-    QTest::newRow("operation not permitted") << EPERM << write << FileWrite << "нет прав на запись в «/data/points.txt»";
+    QTest::newRow("no rights to write") << EACCES << int(QFileDevice::OpenError) << FileWrite << "нет прав на запись";
+    QTest::newRow("no rights to read") << EACCES << int(QFileDevice::OpenError) << FileRead << "нет прав на чтение";
+    QTest::newRow("operation not permitted") << EPERM << write << FileWrite << "нет прав на запись";
     QTest::newRow("rights by the file's error alone") << 0 << int(QFileDevice::PermissionsError) << FileRead
-                                                      << "нет прав на чтение «/data/points.txt»";
+                                                      << "нет прав на чтение";
+    QTest::newRow("a folder closed to writing") << EACCES << int(QFileDevice::OpenError) << FolderWrite
+                                                << "нет прав на запись в папку «/data/points»";
+    QTest::newRow("no room for a new file") << ENOSPC << int(QFileDevice::OpenError) << FolderWrite
+                                            << "нет места на диске";
     QTest::newRow("read-only") << EROFS << write << FileWrite << "диск или папка только для чтения";
     QTest::newRow("no such file") << ENOENT << int(QFileDevice::OpenError) << FileRead << "нет такого файла или папки";
     QTest::newRow("a file in the path") << ENOTDIR << int(QFileDevice::OpenError) << FileWrite
@@ -52,7 +54,7 @@ void TestFileError::reasons()
     QFETCH(int, fileError);
     QFETCH(FileAccess, access);
     QFETCH(QString, reason);
-    QCOMPARE(fileErrorText(systemError, QFileDevice::FileError(fileError), QStringLiteral("/data/points.txt"), access),
+    QCOMPARE(fileErrorText(systemError, QFileDevice::FileError(fileError), QStringLiteral("/data/points"), access),
              reason);
 }
 
