@@ -29,7 +29,7 @@ bool storedCoordSysKeys(QVector<int>& keys, QString& error)
     QSqlQuery query;
     const QString statement = QStringLiteral("SELECT %1 FROM %2;").arg(keyColumnName(TableCoordSys), tableName(TableCoordSys));
     if (!execQuery(query, statement)) {
-        error = databaseErrorText(query.lastError());
+        error = databaseErrorText(query);
         return false;
     }
     while (query.next())

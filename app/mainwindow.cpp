@@ -107,7 +107,7 @@ bool MainWindow::openDatabase(const QString& path)
     const QString previous = m_database.isOpen() ? m_database.databaseName() : QString();
     closeDatabase();
     if (!connectTo(path)) {
-        prompt().warning(this, errorTitle, databaseErrorText(m_database.lastError()));
+        prompt().warning(this, errorTitle, databaseErrorText(m_database));
         if (!previous.isEmpty())
             connectTo(previous);
         return false;

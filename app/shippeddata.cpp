@@ -1,6 +1,7 @@
 #include "shippeddata.h"
 
 #include "database/createdatabase.h"
+#include "database/databaseerror.h"
 #include "database/failure.h"
 #include "database/novalue.h"
 #include "database/savefile.h"
@@ -59,7 +60,7 @@ bool fillDatabase(const QString& path, const QString& wktFile, QString* error)
     database.transaction();
     bool filled = importWktFile(wktFile, nullptr, error);
     if (filled && !database.commit())
-        filled = failWith(error, QStringLiteral("Ошибка записи в базу данных"));
+        filled = failWith(error, QStringLiteral("Ошибка записи в базу данных: ") + databaseErrorText(database));
     if (!filled)
         database.rollback();
     database.close();
@@ -79,10 +80,10 @@ bool makeDatabase(const QString& wktFile, const QString& path, QString* error)
         QFile::remove(newPath);
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(newPath, path))
-        return failWith(error, QStringLiteral("Не удалось записать файл ") + path);
-    return true;
+    if (moveFile(newPath, path, &reason))
+        return true;
+    QFile::remove(newPath);
+    return failWith(error, QStringLiteral("Не удалось записать файл «%1»: %2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ bool collectKind(const CDependentKind& kind, int key, QVector<DependencyItem>& i
         keys.append(key);
     if (!execQuery(query, dependentsStatement(kind), keys)) {
         if (error)
-            *error = databaseErrorText(query.lastError());
+            *error = databaseErrorText(query);
         return false;
     }
     while (query.next()) {

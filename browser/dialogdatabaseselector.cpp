@@ -15,6 +15,7 @@
 #include <QRegExp>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -108,8 +109,7 @@ bool DialogDatabaseSelector::load()
     m_model.setHeaderData(0, Qt::Horizontal, QString());
     m_model.setHeaderData(1, Qt::Horizontal, QStringLiteral("Название"));
     m_model.setHeaderData(2, Qt::Horizontal, QStringLiteral("Описание"));
-    const QSqlError error = m_model.lastError();
-    const bool loaded = !error.isValid();
+    const bool loaded = !m_model.lastError().isValid();
     if (loaded) {
         ui->tableView->setModel(&m_model);
         ui->tableView->hideColumn(0);
@@ -117,7 +117,7 @@ bool DialogDatabaseSelector::load()
         ui->tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     } else {
         prompt().warning(nullptr, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Ошибка чтения базы данных:\n") + databaseErrorText(error));
+                         QStringLiteral("Ошибка чтения базы данных:\n") + databaseErrorText(m_model.query()));
     }
     setupSearchBoxes();
     return loaded;

@@ -124,7 +124,7 @@ bool FrameGeneralInfo::findName(int& key)
     const QString statement = QString("SELECT %1 FROM %2 WHERE name=?;").arg(keyColumnName(m_tableId), tableName(m_tableId));
     if (!execQuery(query, statement, {name()})) {
         prompt().warning(this, warningTitle,
-                         QStringLiteral("Ошибка чтения базы данных:\n") + databaseErrorText(query.lastError()));
+                         QStringLiteral("Ошибка чтения базы данных:\n") + databaseErrorText(query));
         return false;
     }
     key = NoValue;

@@ -21,9 +21,8 @@ QString withReason(const QString& text, const QString& reason)
 void sqlWarning(const QSqlQuery& query, const QString& message, QWidget* parent)
 {
     QString text = message;
-    const QSqlError error = query.lastError();
-    if (error.isValid())
-        text += QStringLiteral(":\n") + databaseErrorText(error);
+    if (query.lastError().isValid())
+        text += QStringLiteral(":\n") + databaseErrorText(query);
     prompt().warning(parent, QStringLiteral("Предупреждение"), text);
 }
 

@@ -7,6 +7,7 @@
 #include "failure.h"
 #include "fileerror.h"
 #include "novalue.h"
+#include "savefile.h"
 #include "schema.h"
 #include "sqlfunctions.h"
 #include "tablecatalogue.h"
@@ -129,13 +130,13 @@ public:
     {
         if (!m_database.transaction())
             return fail(QString("Не удалось начать транзакцию: %1")
-                            .arg(databaseErrorText(m_database.lastError())));
+                            .arg(databaseErrorText(m_database)));
         if (!createTables() || !insertVersionRow(name, description)) {
             m_database.rollback();
             return false;
         }
         if (!m_database.commit()) {
-            const QString reason = databaseErrorText(m_database.lastError());
+            const QString reason = databaseErrorText(m_database);
             m_database.rollback();
             return fail(QString("Не удалось сохранить базу данных: %1").arg(reason));
         }
@@ -192,8 +193,7 @@ private:
         QSqlQuery query(m_database);
         if (execQuery(query, statement, values))
             return true;
-        return fail(QString("Не удалось выполнить запрос\n%1\n%2")
-                        .arg(statement, databaseErrorText(query.lastError())));
+        return fail(QString("Не удалось записать базу данных: %1").arg(databaseErrorText(query)));
     }
 
     bool fail(const QString& reason) { return failWith(m_error, reason); }
@@ -259,7 +259,7 @@ bool buildDatabase(const QString& path, const QString& name, const QString& desc
             database.close();
         } else {
             failWith(error, QString("Не удалось открыть базу данных \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), databaseErrorText(database.lastError())));
+                            .arg(QDir::toNativeSeparators(path), databaseErrorText(database)));
         }
     }
     QSqlDatabase::removeDatabase(connection);
@@ -272,11 +272,12 @@ bool targetIsFree(const QFileInfo& target)
     return !target.exists() || (target.isFile() && target.size() == 0);
 }
 
+// Renames the built file over the target, which is empty if it exists.
 bool moveIntoPlace(const QString& path, const QString& target, QString* error)
 {
-    if ((!QFileInfo::exists(target) || QFile::remove(target)) && QFile::rename(path, target))
-        return true;
-    return failWith(error, QString("Не удалось записать файл \"%1\"").arg(QDir::toNativeSeparators(target)));
+    QString reason;
+    return moveFile(path, target, &reason)
+        || failWith(error, QString("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(target), reason));
 }
 
 } // namespace

@@ -1,7 +1,14 @@
 #include "databaseerror.h"
 
+#include "sqlitehandle.h"
+
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+
+#include <cerrno>
+#include <sqlite3.h>
 
 namespace {
 
@@ -17,6 +24,9 @@ enum SqliteResult {
     SqliteConstraint = 19,
     SqliteNotADatabase = 26,
 };
+
+// The extended result of a journal that cannot be made in the database's folder.
+const int sqliteReadOnlyDirectory = SqliteReadOnly | (6 << 8);
 
 struct CResultText {
     int code;
@@ -81,11 +91,42 @@ QString constraintText(const QString& databaseText)
     return QStringLiteral("нарушено ограничение базы данных: %1").arg(databaseText);
 }
 
+// The result that the system's error number shows: no room where SQLite gives only an I/O error
+// or a file it cannot open.
+int resultOfSystemError(int code, int systemError)
+{
+    const bool bare = code == SqliteIoError || code == SqliteCantOpen;
+    return bare && (systemError == ENOSPC || systemError == EDQUOT) ? SqliteFull : code;
+}
+
+// The error told apart by what the connection knows of its last failure: a folder where the
+// journal cannot be made, read as a read-only database, and the system's error number.
+QString errorTextOnConnection(const QSqlError& error, const QSqlDriver* driver)
+{
+    sqlite3* connection = sqliteHandle(driver);
+    if (!connection)
+        return databaseErrorText(error);
+    if (primaryCode(error) == SqliteReadOnly && sqlite3_extended_errcode(connection) == sqliteReadOnlyDirectory)
+        return QStringLiteral("нет прав на запись в папку базы данных");
+    return databaseErrorText(error, sqlite3_system_errno(connection));
+}
+
 } // namespace
 
-QString databaseErrorText(const QSqlError& error)
+QString databaseErrorText(const QSqlQuery& query)
 {
-    const int code = primaryCode(error) != 0 ? primaryCode(error) : codeOfText(error.databaseText());
+    return errorTextOnConnection(query.lastError(), query.driver());
+}
+
+QString databaseErrorText(const QSqlDatabase& database)
+{
+    return errorTextOnConnection(database.lastError(), database.driver());
+}
+
+QString databaseErrorText(const QSqlError& error, int systemError)
+{
+    const int given = primaryCode(error) != 0 ? primaryCode(error) : codeOfText(error.databaseText());
+    const int code = resultOfSystemError(given, systemError);
     if (code == SqliteConstraint)
         return constraintText(error.databaseText());
     for (const CResultText& result : resultTexts) {

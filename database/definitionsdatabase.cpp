@@ -24,7 +24,7 @@ bool readTableNames(const QSqlDatabase& database, QStringList& names, QString* e
 {
     QSqlQuery query(database);
     if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table';")))
-        return failWith(error, databaseErrorText(query.lastError()));
+        return failWith(error, databaseErrorText(query));
     while (query.next())
         names.append(query.value(0).toString());
     return true;
@@ -54,7 +54,7 @@ bool checkOnConnection(const QString& name, const QString& options, QString* err
         database.setDatabaseName(name);
         database.setConnectOptions(options);
         if (!database.open())
-            failWith(error, databaseErrorText(database.lastError()));
+            failWith(error, databaseErrorText(database));
         else
             result = checkDefinitionsDatabase(database, error);
         database.close();
@@ -98,7 +98,7 @@ bool checkCopy(const QString& path, QString* error)
     const QTemporaryDir folder;
     if (!folder.isValid())
         return failWith(error, QString("Не удалось создать временную папку: %1")
-                                   .arg(fileErrorText(QDir::tempPath(), FileWrite)));
+                                   .arg(fileErrorText(QDir::tempPath(), FolderWrite)));
     const QString copy = folder.filePath(QStringLiteral("check.db"));
     if (!copyForCheck(path, copy, error))
         return false;

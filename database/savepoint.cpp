@@ -1,12 +1,11 @@
 #include "savepoint.h"
 
 #include "databaseerror.h"
+#include "sqlitehandle.h"
 
 #include <QDateTime>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -67,15 +66,12 @@ bool CSavepoint::exec(const QString& statement)
     QSqlQuery query(m_database);
     if (query.exec(statement))
         return true;
-    m_errorText = databaseErrorText(query.lastError());
+    m_errorText = databaseErrorText(query);
     return false;
 }
 
 bool CSavepoint::inTransaction() const
 {
-    const QVariant handle = m_database.isOpen() ? m_database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* connection = m_database.isOpen() ? sqliteHandle(m_database.driver()) : nullptr;
     return connection && !sqlite3_get_autocommit(connection);
 }

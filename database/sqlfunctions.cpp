@@ -19,7 +19,7 @@ namespace {
 // Tells the statement watch that the query's statement failed; false.
 bool failed(const QSqlQuery& query)
 {
-    CStatementWatch::noteFailure(databaseErrorText(query.lastError()));
+    CStatementWatch::noteFailure(databaseErrorText(query));
     return false;
 }
 

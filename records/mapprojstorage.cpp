@@ -234,7 +234,7 @@ bool ReplaceParamValues(int key, const QMap<int, QString>& values, QString* erro
 {
     QSqlQuery query;
     if (!execQuery(query, QString("DELETE FROM %1 WHERE map_proj=?;").arg(tableName(TableMapProjParamValue)), {key}))
-        return failWith(error, databaseErrorText(query.lastError()));
+        return failWith(error, databaseErrorText(query));
     return insertParamValues(key, values, error);
 }
 

@@ -83,7 +83,7 @@ QString COwnedList::identifierTaken(const QString& identifier, int self) const
                    QString("SELECT %1, name, identifier FROM %2 WHERE %3 ORDER BY %1;")
                        .arg(keyColumnName(m_tableId), tableName(m_tableId), m_condition),
                    m_values))
-        return QStringLiteral("Ошибка чтения базы данных: %1").arg(databaseErrorText(query.lastError()));
+        return QStringLiteral("Ошибка чтения базы данных: %1").arg(databaseErrorText(query));
     while (query.next()) {
         if (query.value(0).toInt() != self && query.value(2).toString().trimmed() == wanted)
             return QStringLiteral("Идентификатор «%1» уже задан %2: «%3»")

@@ -19,7 +19,7 @@ namespace {
 
 QString writeFailure(const QSqlQuery& query)
 {
-    return QString("Ошибка записи в базу данных: %1").arg(databaseErrorText(query.lastError()));
+    return QString("Ошибка записи в базу данных: %1").arg(databaseErrorText(query));
 }
 
 QString placeholders(int count)

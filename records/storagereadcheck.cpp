@@ -49,10 +49,9 @@ void CStorageReadCheck::noteRowNotRead(int tableId, int key, const QSqlQuery& qu
 {
     if (!currentCheck)
         return;
-    const QSqlError error = query.lastError();
     currentCheck->m_fault =
-        error.isValid()
-            ? QStringLiteral("ошибка чтения таблицы «%1»: %2").arg(tableTitle(tableId), databaseErrorText(error))
+        query.lastError().isValid()
+            ? QStringLiteral("ошибка чтения таблицы «%1»: %2").arg(tableTitle(tableId), databaseErrorText(query))
             : QStringLiteral("нет записи с ключом %1 в таблице «%2»").arg(QString::number(key), tableTitle(tableId));
 }
 

@@ -159,7 +159,7 @@ bool FrameTransformList::deleteListIfEmpty()
                    QString("DELETE FROM %1 WHERE %2=?;")
                        .arg(tableName(TableTransformList), keyColumnName(TableTransformList)),
                    {m_listKey})) {
-        warn(databaseErrorText(query.lastError()));
+        warn(databaseErrorText(query));
         return false;
     }
     m_listKey = NoValue;
@@ -390,7 +390,7 @@ bool FrameTransformList::swapItems(int a, int b)
         QSqlQuery query;
         written = execQuery(query, statement, {i + 1, m_items.at(i).key}) && query.numRowsAffected() == 1;
         if (query.lastError().isValid())
-            error = databaseErrorText(query.lastError());
+            error = databaseErrorText(query);
     }
     if (written && savepoint.release())
         return true;

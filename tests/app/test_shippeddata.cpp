@@ -1,3 +1,4 @@
+#include "failingcalls.h"
 #include "guitest.h"
 #include "testdatabase.h"
 #include "testfiles.h"
@@ -13,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -72,6 +75,8 @@ private slots:
     void shiftsToWgs84AsTheDatasetGivesThem();
     void changedDatabaseIsKept();
     void refusedWktNamesItsLine();
+    void refusedWriteKeepsTheDatabase_data();
+    void refusedWriteKeepsTheDatabase();
 
 private:
     QTemporaryDir m_shipped;
@@ -224,6 +229,47 @@ void TestShippedData::refusedWktNamesItsLine()
     QCOMPARE(message, wkt + ", строка 3: система координат не сохранена:\n"
                             "Квадратные скобки текста WKT не образуют одно дерево узлов");
     QVERIFY(!QFileInfo::exists(QDir(folder.filePath("data")).filePath(shippedDatabaseName)));
+}
+
+void TestShippedData::refusedWriteKeepsTheDatabase_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("the registry") << "data/data.xml";
+    QTest::newRow("the new database") << "data/definitions.db";
+    QTest::newRow("the stamp") << "stamp";
+}
+
+// A file of the data folder that cannot be written fails the build with the reason, naming the
+// file; the database is never removed for it.
+void TestShippedData::refusedWriteKeepsTheDatabase()
+{
+    QFETCH(QString, refused);
+    QTemporaryDir folder;
+    const QString stamp = folder.filePath("stamp");
+    const QString data = folder.filePath("data");
+    const QString database = QDir(data).filePath(shippedDatabaseName);
+    const QString wkt = folder.filePath("two.wkt");
+    QVERIFY(writeFile(wkt, readFile(shippedWkt()).split('\n').mid(0, 3).join('\n')));
+    QVERIFY(makeDataFolder(wkt, data, stamp));
+    const QByteArray databaseBefore = readFile(database);
+    QString message;
+    if (refused == "data/data.xml") {
+        QVERIFY(QFile::remove(QDir(data).filePath("data.xml")));
+        const CFailingSync sync(EIO);
+        QVERIFY(!makeDataFolder(wkt, data, stamp, &message));
+    } else {
+        const CFailingRename rename(EIO, folder.filePath(refused));
+        QVERIFY(!makeDataFolder(wkt, data, stamp, &message));
+    }
+    QVERIFY2(message.contains(QDir::toNativeSeparators(folder.filePath(refused))), qPrintable(message));
+    QVERIFY2(message.endsWith(": ошибка ввода-вывода"), qPrintable(message));
+    const QStringList files = refused == "data/data.xml" ? QStringList{"definitions.db"}
+                                                         : QStringList{"data.xml", "definitions.db"};
+    QCOMPARE(QDir(data).entryList(QDir::Files), files);
+    if (refused != "stamp")
+        QCOMPARE(readFile(database), databaseBefore);
+    QVERIFY(CTestDatabase::reopen(database));
+    QVERIFY(CTestDatabase::value("SELECT COUNT(*) FROM coordsys;").toInt() > 0);
 }
 
 QTEST_MAIN(TestShippedData)

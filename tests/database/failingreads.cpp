@@ -1,9 +1,9 @@
 #include "failingreads.h"
 
+#include "database/sqlitehandle.h"
+
 #include <QSqlDatabase>
-#include <QSqlDriver>
 #include <QSqlQuery>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -19,10 +19,7 @@ QSqlDatabase defaultConnection()
 
 sqlite3* defaultHandle()
 {
-    const QVariant handle = defaultConnection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
+    return sqliteHandle(defaultConnection().driver());
 }
 
 int denyReads(void* deniedReads, int action, const char* table, const char* column, const char*, const char*)

@@ -1,3 +1,4 @@
+#include "failingcalls.h"
 #include "testdatabase.h"
 #include "testfiles.h"
 
@@ -17,6 +18,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -154,6 +156,8 @@ private slots:
     void emptyFileReplaced();
     void missingFolder();
     void failureLeavesNothing();
+    void fullDisk_data();
+    void fullDisk();
     void defaultConnectionKept();
 
 private:
@@ -478,6 +482,35 @@ void TestCreateDatabase::failureLeavesNothing()
     // The version row requires a name, so the last step fails after every table was made.
     QVERIFY(!createDatabase(folder.filePath("unnamed.db"), QString(), "Test", &error));
     QVERIFY(error.contains("maintenance"));
+    QCOMPARE(folderEntries(folder.path()), QStringList());
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList{Created});
+}
+
+void TestCreateDatabase::fullDisk_data()
+{
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<qint64>("freeBytes");
+
+    QTest::newRow("no room at all") << ENOSPC << qint64(0);
+    QTest::newRow("room for part of it") << ENOSPC << qint64(20 * 1024);
+    QTest::newRow("quota exceeded") << EDQUOT << qint64(0);
+    QTest::newRow("quota reached on the way") << EDQUOT << qint64(20 * 1024);
+}
+
+// A disk without room for the new database says so, whatever SQLite calls it, without the
+// statement that met it, and keeps no file.
+void TestCreateDatabase::fullDisk()
+{
+    QFETCH(int, systemError);
+    QFETCH(qint64, freeBytes);
+    QTemporaryDir folder;
+    QString error;
+    {
+        const CFailingWrites writes(systemError, freeBytes, folder.path());
+        QVERIFY(!createDatabase(folder.filePath("new.db"), "Test", QString(), &error));
+    }
+    QVERIFY2(error.endsWith(QStringLiteral(": нет места на диске для базы данных")), qPrintable(error));
+    QVERIFY2(!error.contains("CREATE") && !error.contains("INSERT"), qPrintable(error));
     QCOMPARE(folderEntries(folder.path()), QStringList());
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList{Created});
 }

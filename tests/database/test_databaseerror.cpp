@@ -1,3 +1,4 @@
+#include "failingcalls.h"
 #include "failingreads.h"
 #include "testdatabase.h"
 #include "testfiles.h"
@@ -12,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 
@@ -69,6 +72,8 @@ private slots:
     void realFailures();
     void resultCodes_data();
     void resultCodes();
+    void ioErrorsBySystemError_data();
+    void ioErrorsBySystemError();
 };
 
 void TestDatabaseError::realFailures_data()
@@ -78,6 +83,7 @@ void TestDatabaseError::realFailures_data()
     QTest::newRow("a statement on a file that another program holds") << "held" << heldText;
     QTest::newRow("a commit while another program reads the file") << "held commit" << heldText;
     QTest::newRow("a write to a file opened read-only") << "read-only" << "база данных открыта только для чтения";
+    QTest::newRow("a folder closed to writing") << "closed folder" << "нет прав на запись в папку базы данных";
     QTest::newRow("a text file") << "text" << "файл не является базой данных";
     QTest::newRow("a file cut short") << "truncated" << "файл базы данных повреждён";
     QTest::newRow("a file in a missing folder") << "missing folder" << "файл базы данных не открывается";
@@ -103,6 +109,9 @@ void TestDatabaseError::realFailures()
         failure = commitFailureWhileRead();
     } else if (kind == "read-only") {
         QVERIFY(reopenWith(database.path(), "QSQLITE_OPEN_READONLY"));
+        failure = statementFailure("INSERT INTO datum (name) VALUES('Новый');");
+    } else if (kind == "closed folder") {
+        const CClosedFolder closed(database.folder());
         failure = statementFailure("INSERT INTO datum (name) VALUES('Новый');");
     } else if (kind == "text" || kind == "truncated") {
         QVERIFY(writeFile(path, kind == "text" ? QByteArray(4096, 'x') : readAll(database.path()).left(8192)));
@@ -155,6 +164,35 @@ void TestDatabaseError::resultCodes()
     QFETCH(QString, reason);
     const QSqlError error(QStringLiteral("Невозможно выполнить выражение"), databaseText, QSqlError::StatementError, code);
     QCOMPARE(databaseErrorText(error), reason);
+}
+
+void TestDatabaseError::ioErrorsBySystemError_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("databaseText");
+    QTest::addColumn<int>("systemError");
+    QTest::addColumn<QString>("reason");
+    const QString noSpace = QStringLiteral("нет места на диске для базы данных");
+    const QString ioError = QStringLiteral("ошибка чтения или записи файла базы данных");
+    QTest::newRow("a write, quota exceeded") << "778" << "disk I/O error" << EDQUOT << noSpace;
+    QTest::newRow("a write, no space") << "778" << "disk I/O error" << ENOSPC << noSpace;
+    QTest::newRow("a write, input/output") << "778" << "disk I/O error" << EIO << ioError;
+    QTest::newRow("a write, no number") << "778" << "disk I/O error" << 0 << ioError;
+    QTest::newRow("a journal, no file left") << "14" << "unable to open database file" << ENOSPC << noSpace;
+    QTest::newRow("a journal, no rights") << "14" << "unable to open database file" << EACCES
+                                          << "файл базы данных не открывается";
+}
+
+// SQLite gives a bare I/O error for a write refused by a quota, and cannot open a journal where
+// the disk has no file left; the system's error number names the cause.
+void TestDatabaseError::ioErrorsBySystemError()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, databaseText);
+    QFETCH(int, systemError);
+    QFETCH(QString, reason);
+    const QSqlError error(QStringLiteral("Невозможно выполнить выражение"), databaseText, QSqlError::StatementError, code);
+    QCOMPARE(databaseErrorText(error, systemError), reason);
 }
 
 QTEST_MAIN(TestDatabaseError)
