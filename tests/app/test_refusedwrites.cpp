@@ -47,6 +47,18 @@ struct CSaveOutcome {
     QString error;
 };
 
+// The save was refused, and each of its failures ends with the reason.
+bool failsWith(const CSaveOutcome& outcome, const QString& reason)
+{
+    if (outcome.saved)
+        return false;
+    for (const QString& failure : outcome.error.split(QLatin1Char('\n'))) {
+        if (!failure.endsWith(QStringLiteral(": ") + reason))
+            return false;
+    }
+    return true;
+}
+
 // Every file of the folder with its bytes.
 QMap<QString, QByteArray> folderContents(const QString& folder)
 {
@@ -268,9 +280,7 @@ void TestRefusedWrites::refusedWriteKeepsTheOldFile()
         QVERIFY(limit.isActive());
         refused = runSave(save, size, folder.path());
     }
-    QVERIFY(!refused.saved);
-    for (const QString& failure : refused.error.split(QLatin1Char('\n')))
-        QVERIFY2(failure.endsWith(QStringLiteral(": файл слишком велик")), qPrintable(refused.error));
+    QVERIFY2(failsWith(refused, QStringLiteral("файл слишком велик")), qPrintable(refused.error));
     QVERIFY(folderContents(folder.path()) == before);
 }
 
@@ -302,9 +312,7 @@ void TestRefusedWrites::refusedSyncKeepsTheOldFile()
         const CFailingSync sync(EIO);
         refused = runSave(save, size, folder.path());
     }
-    QVERIFY(!refused.saved);
-    for (const QString& failure : refused.error.split(QLatin1Char('\n')))
-        QVERIFY2(failure.endsWith(QStringLiteral(": ошибка ввода-вывода")), qPrintable(refused.error));
+    QVERIFY2(failsWith(refused, QStringLiteral("ошибка ввода-вывода")), qPrintable(refused.error));
     QVERIFY(folderContents(folder.path()) == before);
 }
 
