@@ -7,7 +7,22 @@
 
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+
 namespace {
+
+// "нет элемента «A»" for each set of tags of which the node gives no element.
+QStringList lackedElements(const QDomNode& node, const QVector<QStringList>& required)
+{
+    QStringList lacked;
+    for (const QStringList& tags : required) {
+        const bool given = std::any_of(tags.cbegin(), tags.cend(),
+                                       [&node](const QString& tag) { return !node.firstChildElement(tag).isNull(); });
+        if (!given)
+            lacked.append(QStringLiteral("нет элемента «%1»").arg(tags.join(QStringLiteral("» или «"))));
+    }
+    return lacked;
+}
 
 int elementInt(const QDomElement& element)
 {
@@ -93,13 +108,20 @@ QVector<CNumberText> CAbstractDetails::numberTexts() const
     return {};
 }
 
-QString CAbstractDetails::invalidReason(const QDomNode&, const QString& fault) const
+QString CAbstractDetails::invalidReason(const QDomNode& node, const QString& fault) const
 {
     if (!fault.isEmpty())
         return fault;
     if (getName().isEmpty())
         return QStringLiteral("Не задано название (элемент Name)");
-    return RecordStorage::incompleteReason(*this);
+    const QString reason = RecordStorage::incompleteReason(*this);
+    const QStringList lacked = lackedElements(node, requiredLinks());
+    return lacked.isEmpty() ? reason : reason + QStringLiteral(": ") + lacked.join(QStringLiteral(", "));
+}
+
+QVector<QStringList> CAbstractDetails::requiredLinks() const
+{
+    return {};
 }
 
 QString CAbstractDetails::getName() const

@@ -287,6 +287,18 @@ QString CCoordSysDetails::invalidReason(const QDomNode& node, const QString& fau
     return CAbstractDetails::invalidReason(node, fault);
 }
 
+QVector<QStringList> CCoordSysDetails::requiredLinks() const
+{
+    QVector<QStringList> links{{QStringLiteral("CoordSysType")}};
+    if (coordSysType.code == CoordSysProjected)
+        links += {{QStringLiteral("Datum"), QStringLiteral("Ellipsoid")},
+                  {QStringLiteral("PrimeMeridian")},
+                  {QStringLiteral("MapProjection")},
+                  {QStringLiteral("LengthUnit")},
+                  {QStringLiteral("HeightUnit")}};
+    return links;
+}
+
 void CCoordSysDetails::fillInfoTree(QTreeWidgetItem* parent) const
 {
     addNameItems(parent, name, description, shortName);

@@ -121,6 +121,11 @@ bool CEllipsoidDetails::fromXml(const QDomNode& node)
     return isValid();
 }
 
+QVector<QStringList> CEllipsoidDetails::requiredLinks() const
+{
+    return {{QStringLiteral("Unit")}};
+}
+
 QVector<CNumberText> CEllipsoidDetails::numberTexts() const
 {
     return {{QStringLiteral("MajorSemiAxis"), majorSemiAxis, unit},

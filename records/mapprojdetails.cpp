@@ -228,6 +228,11 @@ QString CMapProjDetails::paramPath(int code) const
     return CXmlReadCheck::paramPath(code, params.value(code).name, projParamName(checkProjParamCode(code)));
 }
 
+QVector<QStringList> CMapProjDetails::requiredLinks() const
+{
+    return {{QStringLiteral("MapProjType")}};
+}
+
 QVector<CNumberText> CMapProjDetails::numberTexts() const
 {
     QVector<CNumberText> numbers;

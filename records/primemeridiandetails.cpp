@@ -75,6 +75,11 @@ bool CPrimeMeridianDetails::fromXml(const QDomNode& node)
     return isValid();
 }
 
+QVector<QStringList> CPrimeMeridianDetails::requiredLinks() const
+{
+    return {{QStringLiteral("Unit")}};
+}
+
 QVector<CNumberText> CPrimeMeridianDetails::numberTexts() const
 {
     return {{QStringLiteral("Longitude"), longitude, unit}};

@@ -120,6 +120,14 @@ const QByteArray dmsDegreeXml = unitXml("AngleUnit", 2, "Градус (Г М С)
                                         "<Format><Code>2</Code><Name>Г М С</Name></Format>");
 const QByteArray ppmXml = unitXml("ScaleUnit", 3, "Миллионная доля", "1", "1000000");
 
+// A projected system "S" on the datum "D" in metres, with the links given.
+QByteArray projectedFile(const QByteArray& links)
+{
+    return "<coordsys><Name>S</Name><Type>5</Type><CoordSysType><Code>5</Code><Name>P</Name></CoordSysType>"
+           "<Datum><Name>D</Name></Datum>"
+        + links + metreXml + unitXml("HeightUnit", 1, "Метр", "1", "1") + "</coordsys>";
+}
+
 // The ten parameters of a datum shift, each "0".
 QMap<QByteArray, QByteArray> zeroParameters()
 {
@@ -719,7 +727,21 @@ void TestCoordSysExchange::filesThatCannotBeStoredAreRefused_data()
                             << "Неполное определение «S» (Системы координат) не может быть сохранено";
     QTest::newRow("no type record")
         << QByteArray("<coordsys><Name>S</Name><Type>4</Type></coordsys>") << system << "S"
-        << "Неполное определение «S» (Системы координат) не может быть сохранено";
+        << "Неполное определение «S» (Системы координат) не может быть сохранено: нет элемента «CoordSysType»";
+    // A projected system that lacks a record it needs is refused naming the element.
+    const QByteArray meridian = "<PrimeMeridian><Name>Greenwich</Name><Longitude>0</Longitude>"
+        + unitXml("Unit", 2, "Градус", "3.14159265358979", "180") + "</PrimeMeridian>";
+    const QByteArray projection =
+        "<MapProjection><Name>TM</Name><MapProjType><Code>1</Code><Name>TM</Name></MapProjType><Coord1Sign>1"
+        "</Coord1Sign><Coord2Sign>1</Coord2Sign><ParamValues><Param code=\"103\">39</Param><Param code=\"11\">0"
+        "</Param><Param code=\"104\">1</Param><Param code=\"5\">500000</Param><Param code=\"6\">0</Param>"
+        "</ParamValues></MapProjection>";
+    const QString lacking = QStringLiteral("Неполное определение «S» (Системы координат) не может быть сохранено: "
+                                           "нет элемента «%1»");
+    QTest::newRow("projected without its prime meridian")
+        << projectedFile(projection) << projectedFile(meridian + projection) << "S" << lacking.arg("PrimeMeridian");
+    QTest::newRow("projected without its map projection")
+        << projectedFile(meridian) << projectedFile(meridian + projection) << "S" << lacking.arg("MapProjection");
 
     // A transform whose type record contradicts its type, also once an equal system is stored.
     const QString transformMismatch = QStringLiteral("Тип преобразования «T» (1) не совпадает с записью типа (2)");

@@ -490,6 +490,11 @@ void TestRecordExchange::refusedFiles_data()
                                                     << noRecord << QString();
     QTest::newRow("element without a name") << 0 << int(TableEllipsoid) << QByteArray("<ellipsoid><Name/></ellipsoid>")
                                             << failedTitle << "Не задано название (элемент Name)";
+    QTest::newRow("ellipsoid without its unit")
+        << 0 << int(TableEllipsoid)
+        << QByteArray("<ellipsoid><Name>E</Name><MajorSemiAxis>6378245</MajorSemiAxis><InverseFlattening>298.3"
+                      "</InverseFlattening></ellipsoid>")
+        << failedTitle << "Неполное определение «E» (Эллипсоиды) не может быть сохранено: нет элемента «Unit»";
     QTest::newRow("not XML") << 0 << int(TableEllipsoid) << QByteArray("<ellipsoid><Name>") << unreadable << QString();
     QTest::newRow("missing file") << 0 << int(TableEllipsoid) << QByteArray() << unreadable << QString();
     QTest::newRow("WKT in a text file") << 0 << int(TableCoordSys) << shippedWktOf("WGS 84").toUtf8() << unreadable
