@@ -3,6 +3,7 @@
 #include "database/novalue.h"
 #include "database/tablecatalogue.h"
 #include "records/recordstorage.h"
+#include "records/unitdetails.h"
 #include "records/xmlreadcheck.h"
 
 #include <QTreeWidgetItem>
@@ -51,6 +52,17 @@ CXmlFields& CXmlFields::number(const QString& tag, int& field,
 CXmlFields& CXmlFields::flag(const QString& tag, bool& field)
 {
     return element(tag, [&field](const QDomElement& element) { field = elementInt(element) != 0; });
+}
+
+CXmlFields& CXmlFields::unit(const QString& tag, std::shared_ptr<CUnitDetails>& field, int tableId)
+{
+    return element(tag, [&field, tableId](const QDomElement& element) {
+        auto unit = std::make_shared<CUnitDetails>();
+        if (!readLinked(*unit, element))
+            return;
+        CXmlReadCheck::noteUnfit(element, unit->tableFault(tableId));
+        field = unit;
+    });
 }
 
 CXmlFields& CXmlFields::element(const QString& tag, const Reader& read)

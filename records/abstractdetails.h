@@ -53,6 +53,9 @@ public:
                 field = record;
         });
     }
+    // A unit read as link reads it, which must be of the unit table of the id: one of another
+    // scope is noted to the reading check.
+    CXmlFields& unit(const QString& tag, std::shared_ptr<CUnitDetails>& field, int tableId);
     // Reads a linked record from the element: true when it reads valid.
     static bool readRecord(CAbstractDetails& record, const QDomElement& element);
     // The same for the element of a record that another record links or holds in a list: given

@@ -2,6 +2,7 @@
 
 #include "database/codetablestypes.h"
 #include "database/names.h"
+#include "database/tablecatalogue.h"
 #include "database/xmlwriters.h"
 #include "records/infoconversion.h"
 #include "records/xmlreadcheck.h"
@@ -239,17 +240,17 @@ bool CCoordSysDetails::fromXml(const QDomNode& node)
         .text(QStringLiteral("OriginCoord1"), originCoord1)
         .text(QStringLiteral("OriginCoord2"), originCoord2)
         .text(QStringLiteral("OriginCoord3"), originCoord3)
-        .link(QStringLiteral("OriginLengthUnit"), originLengthUnit)
-        .link(QStringLiteral("OriginAngleUnit"), originAngleUnit)
+        .unit(QStringLiteral("OriginLengthUnit"), originLengthUnit, TableUnitLength)
+        .unit(QStringLiteral("OriginAngleUnit"), originAngleUnit, TableUnitAngle)
         .text(QStringLiteral("Azimuth"), azimuth)
-        .link(QStringLiteral("AzimuthUnit"), azimuthUnit)
+        .unit(QStringLiteral("AzimuthUnit"), azimuthUnit, TableUnitAngle)
         .flag(QStringLiteral("SwapCoords"), swapCoords)
         .link(QStringLiteral("VertCoordSys"), vertCoordSys)
         .link(QStringLiteral("TransformList"), transformList)
         .element(QStringLiteral("PairwiseTransforms"), readPairwise)
-        .link(QStringLiteral("LengthUnit"), lengthUnit)
-        .link(QStringLiteral("AngleUnit"), angleUnit)
-        .link(QStringLiteral("HeightUnit"), heightUnit)
+        .unit(QStringLiteral("LengthUnit"), lengthUnit, TableUnitLength)
+        .unit(QStringLiteral("AngleUnit"), angleUnit, TableUnitAngle)
+        .unit(QStringLiteral("HeightUnit"), heightUnit, TableUnitLength)
         .text(QStringLiteral("Coord1Abbreviation"), coord1Abbr)
         .text(QStringLiteral("Coord2Abbreviation"), coord2Abbr)
         .text(QStringLiteral("Coord3Abbreviation"), coord3Abbr)

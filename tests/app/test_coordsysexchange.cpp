@@ -808,6 +808,11 @@ void TestCoordSysExchange::filesThatCannotBeStoredAreRefused_data()
     parameterRow("translation without a unit", 1, "TranslationX", "1,5", QString(), QByteArray());
     parameterRow("minutes in degrees, minutes and seconds", 2, "RotationX", "12 30 1e400", "Градус (Г М С)",
                  metreXml + dmsDegreeXml + ppmXml);
+    QTest::newRow("length unit of the shift an angle")
+        << systemFile(datumWithShift(1, {}, unitXml("LengthUnit", 2, "Угловая секунда", "3.14159265358979", "648000")))
+        << systemFile(datumWithShift(1, {}, metreXml)) << "S"
+        << "Элемент «Datum/DatumShift/LengthUnit»: Единица измерения «Угловая секунда» не из таблицы «Единицы "
+           "измерения расстояний»";
     // A parameter that the type uses must be given.
     const QString notGiven = QStringLiteral("Элемент «Datum/DatumShift/TranslationX»: значение не задано");
     QTest::newRow("empty parameter") << systemFile(datumWithShift(3, {{"TranslationX", ""}}))
