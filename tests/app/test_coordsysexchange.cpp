@@ -6,6 +6,7 @@
 
 #include "app/coordsysexchange.h"
 #include "app/shippeddata.h"
+#include "database/novalue.h"
 #include "database/tablecatalogue.h"
 #include "records/coordsysdetails.h"
 #include "records/coordsysstorage.h"
@@ -14,6 +15,7 @@
 #include "records/detailsdocument.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -223,7 +225,8 @@ private slots:
     void unreadableSystemsAreNamedWithTheirReason();
     void importCountsFilesAndElements();
     void datumFileInTheFolderIsNamed();
-    void systemThatWouldNotReadBackIsRefused();
+    void recordsThatWouldNotReadBackAreRefused_data();
+    void recordsThatWouldNotReadBackAreRefused();
     void cancelledPasses();
     void importFailuresShowTheirReasons();
     void systemsWhoseCommitFailsAreErrors();
@@ -551,19 +554,46 @@ void TestCoordSysExchange::datumFileInTheFolderIsNamed()
     QCOMPARE(databaseContents(), stored);
 }
 
-// A system that would not read back as it was stored is refused with the reason its reading
-// gives, and leaves no row.
-void TestCoordSysExchange::systemThatWouldNotReadBackIsRefused()
+void TestCoordSysExchange::recordsThatWouldNotReadBackAreRefused_data()
 {
-    const QString folder = newFolder();
-    QVERIFY(writeFile(QDir(folder).filePath("system.xml"), systemFile(datumWithShift(1, {}, metreXml))));
-    QVERIFY(CTestDatabase::exec("CREATE TRIGGER damage AFTER INSERT ON datumshift BEGIN "
-                                "UPDATE datumshift SET length_unit = 999 WHERE rowid = NEW.rowid; END;"));
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<bool>("datumAlone");
+    QTest::addColumn<QString>("reason");
+    const QString missingMetre = QStringLiteral("нет записи с ключом 999 в таблице «Единицы измерения расстояний»");
+    QTest::newRow("the datum's shift") << "datumshift" << false << "«T» (Преобразования датумов): " + missingMetre;
+    QTest::newRow("the system's own column") << "coordsys" << false << missingMetre;
+    QTest::newRow("the shift of a datum imported alone")
+        << "datumshift" << true << "«T» (Преобразования датумов): " + missingMetre;
+}
+
+// A system, or a datum imported alone, that would not read back as it was stored, its length
+// unit pointed at a missing row as it is stored, is refused with the reason its reading gives
+// and leaves no row.
+void TestCoordSysExchange::recordsThatWouldNotReadBackAreRefused()
+{
+    QFETCH(QString, damaged);
+    QFETCH(bool, datumAlone);
+    QFETCH(QString, reason);
+    const QByteArray datum = datumWithShift(1, {}, metreXml);
+    QVERIFY(CTestDatabase::exec(QStringLiteral("CREATE TRIGGER damage AFTER INSERT ON %1 BEGIN "
+                                               "UPDATE %1 SET length_unit = 999 WHERE rowid = NEW.rowid; END;")
+                                    .arg(damaged)));
     const QStringList before = databaseContents();
-    const CCoordSysImportCounts counts = importCoordSystems(folder);
-    QCOMPARE(figures(counts), (QVector<int>{1, 1, 0, 1}));
-    QCOMPARE(counts.failures, QStringList("system.xml: «S»: «T» (Преобразования датумов): нет записи с ключом 999 в "
-                                          "таблице «Единицы измерения расстояний»"));
+    if (datumAlone) {
+        QDomDocument document;
+        QVERIFY(document.setContent(datum));
+        CDatumDetails record;
+        QVERIFY(record.fromXml(document.documentElement()));
+        QString error;
+        QCOMPARE(insertDatumDetails(record, false, &error), int(NoValue));
+        QCOMPARE(error, reason);
+    } else {
+        const QString folder = newFolder();
+        QVERIFY(writeFile(QDir(folder).filePath("system.xml"), systemFile(datum)));
+        const CCoordSysImportCounts counts = importCoordSystems(folder);
+        QCOMPARE(figures(counts), (QVector<int>{1, 1, 0, 1}));
+        QCOMPARE(counts.failures, QStringList("system.xml: «S»: " + reason));
+    }
     QCOMPARE(databaseContents(), before);
 }
 

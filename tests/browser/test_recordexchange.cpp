@@ -156,6 +156,13 @@ QByteArray systemWithLists(const QByteArray& containers)
     return coordSysXml("<Name>S</Name><Type>4</Type>" + containers);
 }
 
+// A projected coordinate system "S" with the content given.
+QByteArray projectedSystem(const QByteArray& content)
+{
+    return "<coordsys><Name>S</Name><Type>5</Type>" + content
+        + "<CoordSysType><Code>5</Code><Name>P</Name></CoordSysType></coordsys>";
+}
+
 QList<COwnedListForm> ownedListForms()
 {
     return {{"datum pairwise", "PairwiseDatumShifts", "Datum/PairwiseDatumShifts/DatumShift",
@@ -1032,6 +1039,8 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused_data()
     QTest::newRow("ellipsoid emptied") << systemWithDatum("<Ellipsoid></Ellipsoid>")
                                        << emptyElement.arg("Datum/Ellipsoid") << QString() << QString()
                                        << QStringList();
+    QTest::newRow("map projection emptied") << projectedSystem("<MapProjection/>") << emptyElement.arg("MapProjection")
+                                            << QString() << QString() << QStringList();
 }
 
 // A system whose owned list lacks an identifier or repeats one, across however many container
