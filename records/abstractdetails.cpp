@@ -3,11 +3,27 @@
 #include "database/novalue.h"
 #include "database/tablecatalogue.h"
 #include "records/recordstorage.h"
+#include "records/unitdetails.h"
 #include "records/xmlreadcheck.h"
 
 #include <QTreeWidgetItem>
 
+#include <algorithm>
+
 namespace {
+
+// "нет элемента «A»" for each set of tags of which the node gives no element.
+QStringList lackedElements(const QDomNode& node, const QVector<QStringList>& required)
+{
+    QStringList lacked;
+    for (const QStringList& tags : required) {
+        const bool given = std::any_of(tags.cbegin(), tags.cend(),
+                                       [&node](const QString& tag) { return !node.firstChildElement(tag).isNull(); });
+        if (!given)
+            lacked.append(QStringLiteral("нет элемента «%1»").arg(tags.join(QStringLiteral("» или «"))));
+    }
+    return lacked;
+}
 
 int elementInt(const QDomElement& element)
 {
@@ -36,6 +52,17 @@ CXmlFields& CXmlFields::number(const QString& tag, int& field,
 CXmlFields& CXmlFields::flag(const QString& tag, bool& field)
 {
     return element(tag, [&field](const QDomElement& element) { field = elementInt(element) != 0; });
+}
+
+CXmlFields& CXmlFields::unit(const QString& tag, std::shared_ptr<CUnitDetails>& field, int tableId)
+{
+    return element(tag, [&field, tableId](const QDomElement& element) {
+        auto unit = std::make_shared<CUnitDetails>();
+        if (!readLinked(*unit, element))
+            return;
+        CXmlReadCheck::noteUnfit(element, unit->tableFault(tableId));
+        field = unit;
+    });
 }
 
 CXmlFields& CXmlFields::element(const QString& tag, const Reader& read)
@@ -93,13 +120,20 @@ QVector<CNumberText> CAbstractDetails::numberTexts() const
     return {};
 }
 
-QString CAbstractDetails::invalidReason(const QDomNode&, const QString& fault) const
+QString CAbstractDetails::invalidReason(const QDomNode& node, const QString& fault) const
 {
     if (!fault.isEmpty())
         return fault;
     if (getName().isEmpty())
         return QStringLiteral("Не задано название (элемент Name)");
-    return RecordStorage::incompleteReason(*this);
+    const QString reason = RecordStorage::incompleteReason(*this);
+    const QStringList lacked = lackedElements(node, requiredLinks());
+    return lacked.isEmpty() ? reason : reason + QStringLiteral(": ") + lacked.join(QStringLiteral(", "));
+}
+
+QVector<QStringList> CAbstractDetails::requiredLinks() const
+{
+    return {};
 }
 
 QString CAbstractDetails::getName() const

@@ -53,6 +53,9 @@ public:
                 field = record;
         });
     }
+    // A unit read as link reads it, which must be of the unit table of the id: one of another
+    // scope is noted to the reading check.
+    CXmlFields& unit(const QString& tag, std::shared_ptr<CUnitDetails>& field, int tableId);
     // Reads a linked record from the element: true when it reads valid.
     static bool readRecord(CAbstractDetails& record, const QDomElement& element);
     // The same for the element of a record that another record links or holds in a list: given
@@ -90,8 +93,11 @@ public:
     virtual QVector<CNumberText> numberTexts() const;
     // Why the record read from the node is not valid, given the first fault that the reading
     // noted (empty for none): that fault, else a missing name (Name), else an incomplete
-    // definition.
+    // definition with the required links of which the node gives no element.
     virtual QString invalidReason(const QDomNode& node, const QString& fault) const;
+    // The linked records that the record needs as it stands, each as the tags of its element, of
+    // which one must be given; none by default.
+    virtual QVector<QStringList> requiredLinks() const;
     // Adds the description lines "%1: %2" under the parent item.
     virtual void fillInfoTree(QTreeWidgetItem* parent) const;
     // The description lines as text, each ending in a line feed.

@@ -2,6 +2,7 @@
 
 #include "database/codetablestypes.h"
 #include "database/names.h"
+#include "database/tablecatalogue.h"
 #include "database/xmlwriters.h"
 #include "records/infoconversion.h"
 #include "records/xmlreadcheck.h"
@@ -239,17 +240,17 @@ bool CCoordSysDetails::fromXml(const QDomNode& node)
         .text(QStringLiteral("OriginCoord1"), originCoord1)
         .text(QStringLiteral("OriginCoord2"), originCoord2)
         .text(QStringLiteral("OriginCoord3"), originCoord3)
-        .link(QStringLiteral("OriginLengthUnit"), originLengthUnit)
-        .link(QStringLiteral("OriginAngleUnit"), originAngleUnit)
+        .unit(QStringLiteral("OriginLengthUnit"), originLengthUnit, TableUnitLength)
+        .unit(QStringLiteral("OriginAngleUnit"), originAngleUnit, TableUnitAngle)
         .text(QStringLiteral("Azimuth"), azimuth)
-        .link(QStringLiteral("AzimuthUnit"), azimuthUnit)
+        .unit(QStringLiteral("AzimuthUnit"), azimuthUnit, TableUnitAngle)
         .flag(QStringLiteral("SwapCoords"), swapCoords)
         .link(QStringLiteral("VertCoordSys"), vertCoordSys)
         .link(QStringLiteral("TransformList"), transformList)
         .element(QStringLiteral("PairwiseTransforms"), readPairwise)
-        .link(QStringLiteral("LengthUnit"), lengthUnit)
-        .link(QStringLiteral("AngleUnit"), angleUnit)
-        .link(QStringLiteral("HeightUnit"), heightUnit)
+        .unit(QStringLiteral("LengthUnit"), lengthUnit, TableUnitLength)
+        .unit(QStringLiteral("AngleUnit"), angleUnit, TableUnitAngle)
+        .unit(QStringLiteral("HeightUnit"), heightUnit, TableUnitLength)
         .text(QStringLiteral("Coord1Abbreviation"), coord1Abbr)
         .text(QStringLiteral("Coord2Abbreviation"), coord2Abbr)
         .text(QStringLiteral("Coord3Abbreviation"), coord3Abbr)
@@ -285,6 +286,18 @@ QString CCoordSysDetails::invalidReason(const QDomNode& node, const QString& fau
         return QStringLiteral("Тип системы координат «%1» не является целым числом (элемент Type)")
             .arg(typeElement.text());
     return CAbstractDetails::invalidReason(node, fault);
+}
+
+QVector<QStringList> CCoordSysDetails::requiredLinks() const
+{
+    QVector<QStringList> links{{QStringLiteral("CoordSysType")}};
+    if (coordSysType.code == CoordSysProjected)
+        links += {{QStringLiteral("Datum"), QStringLiteral("Ellipsoid")},
+                  {QStringLiteral("PrimeMeridian")},
+                  {QStringLiteral("MapProjection")},
+                  {QStringLiteral("LengthUnit")},
+                  {QStringLiteral("HeightUnit")}};
+    return links;
 }
 
 void CCoordSysDetails::fillInfoTree(QTreeWidgetItem* parent) const

@@ -57,6 +57,9 @@ public:
     // An empty name (Name), a type (Type) that is missing or not a whole number; otherwise as
     // any record.
     QString invalidReason(const QDomNode& node, const QString& fault) const override;
+    // The type record; for a projected system also its datum or ellipsoid, prime meridian, map
+    // projection, length unit and height unit.
+    QVector<QStringList> requiredLinks() const override;
 
     QString name;
     QString description;

@@ -5,6 +5,7 @@
 #include "database/names.h"
 #include "database/novalue.h"
 #include "database/numbers.h"
+#include "database/tablecatalogue.h"
 #include "database/xmlwriters.h"
 #include "records/infoconversion.h"
 #include "records/unitlabel.h"
@@ -198,9 +199,9 @@ bool CDatumShiftDetails::fromXml(const QDomNode& node)
                      if (CXmlFields::readRecord(read, element))
                          datumShiftType = read;
                  })
-        .link(QStringLiteral("LengthUnit"), lengthUnit)
-        .link(QStringLiteral("AngleUnit"), angleUnit)
-        .link(QStringLiteral("ScaleUnit"), scaleUnit)
+        .unit(QStringLiteral("LengthUnit"), lengthUnit, TableUnitLength)
+        .unit(QStringLiteral("AngleUnit"), angleUnit, TableUnitAngle)
+        .unit(QStringLiteral("ScaleUnit"), scaleUnit, TableUnitScale)
         .number(QStringLiteral("EpsgCode"), epsgCode)
         .read(node);
     return isValid();

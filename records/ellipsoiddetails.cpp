@@ -2,6 +2,7 @@
 
 #include "database/numbers.h"
 #include "database/names.h"
+#include "database/tablecatalogue.h"
 #include "database/xmlwriters.h"
 #include "values/ellipsoidinfo.h"
 
@@ -114,11 +115,16 @@ bool CEllipsoidDetails::fromXml(const QDomNode& node)
         .text(QStringLiteral("InverseFlattening"), inverseFlattening)
         .flag(QStringLiteral("UseInverseFlattening"), useInverseFlattening)
         .flag(QStringLiteral("Sphere"), sphere)
-        .link(QStringLiteral("Unit"), unit)
+        .unit(QStringLiteral("Unit"), unit, TableUnitLength)
         .number(QStringLiteral("EpsgCode"), epsgCode)
         .number(QStringLiteral("MapinfoCode"), mapinfoCode)
         .read(node);
     return isValid();
+}
+
+QVector<QStringList> CEllipsoidDetails::requiredLinks() const
+{
+    return {{QStringLiteral("Unit")}};
 }
 
 QVector<CNumberText> CEllipsoidDetails::numberTexts() const

@@ -33,6 +33,8 @@ public:
     bool fromXml(const QDomNode& node) override;
     // The axes in their unit and the inverse flattening, one plain number.
     QVector<CNumberText> numberTexts() const override;
+    // Its unit.
+    QVector<QStringList> requiredLinks() const override;
     void fillInfoTree(QTreeWidgetItem* parent) const override;
     QString infoText() const override;
 

@@ -3,6 +3,7 @@
 #include "database/codetablesaxes.h"
 #include "database/codetablesmapproj.h"
 #include "database/names.h"
+#include "database/tablecatalogue.h"
 #include "database/xmlwriters.h"
 #include "records/infoconversion.h"
 #include "records/unitlabel.h"
@@ -201,9 +202,9 @@ bool CMapProjDetails::fromXml(const QDomNode& node)
                      else
                          CXmlReadCheck::noteRecord(type, element, false);
                  })
-        .link(QStringLiteral("LengthUnit"), lengthUnit)
-        .link(QStringLiteral("AngleUnit"), angleUnit)
-        .link(QStringLiteral("ScaleUnit"), scaleUnit)
+        .unit(QStringLiteral("LengthUnit"), lengthUnit, TableUnitLength)
+        .unit(QStringLiteral("AngleUnit"), angleUnit, TableUnitAngle)
+        .unit(QStringLiteral("ScaleUnit"), scaleUnit, TableUnitScale)
         .text(QStringLiteral("Coord1Abbreviation"), coord1Abbr)
         .text(QStringLiteral("Coord2Abbreviation"), coord2Abbr)
         .text(QStringLiteral("Coord1Description"), coord1Desc)
@@ -226,6 +227,11 @@ bool CMapProjDetails::fromXml(const QDomNode& node)
 QString CMapProjDetails::paramPath(int code) const
 {
     return CXmlReadCheck::paramPath(code, params.value(code).name, projParamName(checkProjParamCode(code)));
+}
+
+QVector<QStringList> CMapProjDetails::requiredLinks() const
+{
+    return {{QStringLiteral("MapProjType")}};
 }
 
 QVector<CNumberText> CMapProjDetails::numberTexts() const

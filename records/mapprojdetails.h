@@ -45,6 +45,8 @@ public:
     bool fromXml(const QDomNode& node) override;
     // The parameter values that are lengths, angles or scales in their unit, plain numbers.
     QVector<CNumberText> numberTexts() const override;
+    // Its type record.
+    QVector<QStringList> requiredLinks() const override;
     void fillInfoTree(QTreeWidgetItem* parent) const override;
     QString infoText() const override;
 

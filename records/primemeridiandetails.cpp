@@ -2,6 +2,7 @@
 
 #include "database/novalue.h"
 #include "database/names.h"
+#include "database/tablecatalogue.h"
 #include "database/xmlwriters.h"
 #include "values/primemeridianinfo.h"
 
@@ -69,10 +70,15 @@ bool CPrimeMeridianDetails::fromXml(const QDomNode& node)
         .text(QStringLiteral("Name"), name)
         .text(QStringLiteral("Description"), description)
         .text(QStringLiteral("Longitude"), longitude)
-        .link(QStringLiteral("Unit"), unit)
+        .unit(QStringLiteral("Unit"), unit, TableUnitAngle)
         .number(QStringLiteral("EpsgCode"), epsgCode)
         .read(node);
     return isValid();
+}
+
+QVector<QStringList> CPrimeMeridianDetails::requiredLinks() const
+{
+    return {{QStringLiteral("Unit")}};
 }
 
 QVector<CNumberText> CPrimeMeridianDetails::numberTexts() const

@@ -28,6 +28,8 @@ public:
     bool fromXml(const QDomNode& node) override;
     // The longitude in its unit.
     QVector<CNumberText> numberTexts() const override;
+    // Its unit.
+    QVector<QStringList> requiredLinks() const override;
     void fillInfoTree(QTreeWidgetItem* parent) const override;
     QString infoText() const override;
 

@@ -1,5 +1,6 @@
 #include "records/transformparamvaluedetails.h"
 
+#include "database/tablecatalogue.h"
 #include "records/infoconversion.h"
 #include "records/unitlabel.h"
 #include "values/transforminfo.h"
@@ -91,7 +92,7 @@ bool CTransformParamValueDetails::fromXml(const QDomNode& node)
     }
     CXmlFields()
         .element(QStringLiteral("Value"), [this](const QDomElement& child) { readCodeAndValue(child); })
-        .link(QStringLiteral("Unit"), unit)
+        .unit(QStringLiteral("Unit"), unit, TableUnitLength)
         .read(element);
     return isValid();
 }

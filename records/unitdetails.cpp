@@ -167,6 +167,13 @@ QString CUnitDetails::kindTitle() const
     return table == 0 ? QStringLiteral("Единицы измерения") : tableTitle(table);
 }
 
+QString CUnitDetails::tableFault(int tableId) const
+{
+    if (unitTableOfScope(scope) == tableId)
+        return QString();
+    return QStringLiteral("Единица измерения «%1» не из таблицы «%2»").arg(name, tableTitle(tableId));
+}
+
 QString CUnitDetails::conversionLine() const
 {
     const QString symbol = shortName.isEmpty() ? name : shortName;

@@ -39,6 +39,9 @@ public:
     static std::shared_ptr<CUnitDetails> createFromWkt(const CWktItemUNIT* node, int scope);
     // "м", "рад" or empty, by scope.
     QString baseUnitSymbol() const;
+    // Why the unit cannot stand where a unit of the unit table of the id is needed: it is of
+    // another scope; empty when it can.
+    QString tableFault(int tableId) const;
 
     QString getName() const override { return name; }
     QDomElement toXml(QDomDocument& document, const QString& tag) const override;

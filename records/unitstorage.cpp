@@ -99,9 +99,9 @@ bool readLinkedUnit(int tableId, int key, std::shared_ptr<CUnitDetails>& unit)
 
 bool insertLinkedUnit(int tableId, const std::shared_ptr<CUnitDetails>& unit, QVariant& key, QString* error)
 {
-    if (unit && unitTableOfScope(unit->scope) != tableId)
-        return failWith(
-            error, QString("Единица измерения «%1» не из таблицы «%2»").arg(unit->name, tableTitle(tableId)));
+    const QString fault = unit ? unit->tableFault(tableId) : QString();
+    if (!fault.isEmpty())
+        return failWith(error, fault);
     return insertLink(unit, key,
                       [error](const CUnitDetails& linked) { return InsertDetails(linked, false, error); });
 }

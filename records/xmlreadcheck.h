@@ -11,7 +11,8 @@
 // While it lives, notes what the readings of records below its root element do not take of
 // what the file gives: a linked record that does not read, a whole number or a number that its
 // reader does not read, a number that must be given and is empty, a parameter given twice, an identifier given
-// twice in a list or a record of a list without one, an element of a linked record given empty.
+// twice in a list or a record of a list without one, an element of a linked record given empty,
+// a linked unit of another kind than its place needs.
 // Elements that no reading knows, and other elements without content (which stand for none),
 // are not its concern. Readings outside a check note nothing.
 class CXmlReadCheck
@@ -34,6 +35,9 @@ public:
     static void noteEmptyLink(const QDomElement& element);
     // The element has content that its reading dropped, for the reason given.
     static void noteDropped(const QDomElement& element, const QString& reason);
+    // The record read from the element cannot be taken where the element gives it, for the
+    // reason given; nothing for an empty reason.
+    static void noteUnfit(const QDomElement& element, const QString& reason);
     // The record's element gives the parameter at the path below it more than once.
     static void noteRepeated(const QDomElement& element, const QString& path);
     // The list's element gives two records of those names under one identifier.

@@ -6,6 +6,7 @@
 
 #include "app/coordsysexchange.h"
 #include "app/shippeddata.h"
+#include "database/novalue.h"
 #include "database/tablecatalogue.h"
 #include "records/coordsysdetails.h"
 #include "records/coordsysstorage.h"
@@ -14,6 +15,7 @@
 #include "records/detailsdocument.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -120,6 +122,14 @@ const QByteArray dmsDegreeXml = unitXml("AngleUnit", 2, "Градус (Г М С)
                                         "<Format><Code>2</Code><Name>Г М С</Name></Format>");
 const QByteArray ppmXml = unitXml("ScaleUnit", 3, "Миллионная доля", "1", "1000000");
 
+// A projected system "S" on the datum "D" in metres, with the links given.
+QByteArray projectedFile(const QByteArray& links)
+{
+    return "<coordsys><Name>S</Name><Type>5</Type><CoordSysType><Code>5</Code><Name>P</Name></CoordSysType>"
+           "<Datum><Name>D</Name></Datum>"
+        + links + metreXml + unitXml("HeightUnit", 1, "Метр", "1", "1") + "</coordsys>";
+}
+
 // The ten parameters of a datum shift, each "0".
 QMap<QByteArray, QByteArray> zeroParameters()
 {
@@ -215,7 +225,8 @@ private slots:
     void unreadableSystemsAreNamedWithTheirReason();
     void importCountsFilesAndElements();
     void datumFileInTheFolderIsNamed();
-    void systemThatWouldNotReadBackIsRefused();
+    void recordsThatWouldNotReadBackAreRefused_data();
+    void recordsThatWouldNotReadBackAreRefused();
     void cancelledPasses();
     void importFailuresShowTheirReasons();
     void systemsWhoseCommitFailsAreErrors();
@@ -543,19 +554,46 @@ void TestCoordSysExchange::datumFileInTheFolderIsNamed()
     QCOMPARE(databaseContents(), stored);
 }
 
-// A system that would not read back as it was stored is refused with the reason its reading
-// gives, and leaves no row.
-void TestCoordSysExchange::systemThatWouldNotReadBackIsRefused()
+void TestCoordSysExchange::recordsThatWouldNotReadBackAreRefused_data()
 {
-    const QString folder = newFolder();
-    QVERIFY(writeFile(QDir(folder).filePath("system.xml"), systemFile(datumWithShift(1, {}, metreXml))));
-    QVERIFY(CTestDatabase::exec("CREATE TRIGGER damage AFTER INSERT ON datumshift BEGIN "
-                                "UPDATE datumshift SET length_unit = 999 WHERE rowid = NEW.rowid; END;"));
+    QTest::addColumn<QString>("damaged");
+    QTest::addColumn<bool>("datumAlone");
+    QTest::addColumn<QString>("reason");
+    const QString missingMetre = QStringLiteral("нет записи с ключом 999 в таблице «Единицы измерения расстояний»");
+    QTest::newRow("the datum's shift") << "datumshift" << false << "«T» (Преобразования датумов): " + missingMetre;
+    QTest::newRow("the system's own column") << "coordsys" << false << missingMetre;
+    QTest::newRow("the shift of a datum imported alone")
+        << "datumshift" << true << "«T» (Преобразования датумов): " + missingMetre;
+}
+
+// A system, or a datum imported alone, that would not read back as it was stored, its length
+// unit pointed at a missing row as it is stored, is refused with the reason its reading gives
+// and leaves no row.
+void TestCoordSysExchange::recordsThatWouldNotReadBackAreRefused()
+{
+    QFETCH(QString, damaged);
+    QFETCH(bool, datumAlone);
+    QFETCH(QString, reason);
+    const QByteArray datum = datumWithShift(1, {}, metreXml);
+    QVERIFY(CTestDatabase::exec(QStringLiteral("CREATE TRIGGER damage AFTER INSERT ON %1 BEGIN "
+                                               "UPDATE %1 SET length_unit = 999 WHERE rowid = NEW.rowid; END;")
+                                    .arg(damaged)));
     const QStringList before = databaseContents();
-    const CCoordSysImportCounts counts = importCoordSystems(folder);
-    QCOMPARE(figures(counts), (QVector<int>{1, 1, 0, 1}));
-    QCOMPARE(counts.failures, QStringList("system.xml: «S»: «T» (Преобразования датумов): нет записи с ключом 999 в "
-                                          "таблице «Единицы измерения расстояний»"));
+    if (datumAlone) {
+        QDomDocument document;
+        QVERIFY(document.setContent(datum));
+        CDatumDetails record;
+        QVERIFY(record.fromXml(document.documentElement()));
+        QString error;
+        QCOMPARE(insertDatumDetails(record, false, &error), int(NoValue));
+        QCOMPARE(error, reason);
+    } else {
+        const QString folder = newFolder();
+        QVERIFY(writeFile(QDir(folder).filePath("system.xml"), systemFile(datum)));
+        const CCoordSysImportCounts counts = importCoordSystems(folder);
+        QCOMPARE(figures(counts), (QVector<int>{1, 1, 0, 1}));
+        QCOMPARE(counts.failures, QStringList("system.xml: «S»: " + reason));
+    }
     QCOMPARE(databaseContents(), before);
 }
 
@@ -719,7 +757,21 @@ void TestCoordSysExchange::filesThatCannotBeStoredAreRefused_data()
                             << "Неполное определение «S» (Системы координат) не может быть сохранено";
     QTest::newRow("no type record")
         << QByteArray("<coordsys><Name>S</Name><Type>4</Type></coordsys>") << system << "S"
-        << "Неполное определение «S» (Системы координат) не может быть сохранено";
+        << "Неполное определение «S» (Системы координат) не может быть сохранено: нет элемента «CoordSysType»";
+    // A projected system that lacks a record it needs is refused naming the element.
+    const QByteArray meridian = "<PrimeMeridian><Name>Greenwich</Name><Longitude>0</Longitude>"
+        + unitXml("Unit", 2, "Градус", "3.14159265358979", "180") + "</PrimeMeridian>";
+    const QByteArray projection =
+        "<MapProjection><Name>TM</Name><MapProjType><Code>1</Code><Name>TM</Name></MapProjType><Coord1Sign>1"
+        "</Coord1Sign><Coord2Sign>1</Coord2Sign><ParamValues><Param code=\"103\">39</Param><Param code=\"11\">0"
+        "</Param><Param code=\"104\">1</Param><Param code=\"5\">500000</Param><Param code=\"6\">0</Param>"
+        "</ParamValues></MapProjection>";
+    const QString lacking = QStringLiteral("Неполное определение «S» (Системы координат) не может быть сохранено: "
+                                           "нет элемента «%1»");
+    QTest::newRow("projected without its prime meridian")
+        << projectedFile(projection) << projectedFile(meridian + projection) << "S" << lacking.arg("PrimeMeridian");
+    QTest::newRow("projected without its map projection")
+        << projectedFile(meridian) << projectedFile(meridian + projection) << "S" << lacking.arg("MapProjection");
 
     // A transform whose type record contradicts its type, also once an equal system is stored.
     const QString transformMismatch = QStringLiteral("Тип преобразования «T» (1) не совпадает с записью типа (2)");
@@ -786,6 +838,11 @@ void TestCoordSysExchange::filesThatCannotBeStoredAreRefused_data()
     parameterRow("translation without a unit", 1, "TranslationX", "1,5", QString(), QByteArray());
     parameterRow("minutes in degrees, minutes and seconds", 2, "RotationX", "12 30 1e400", "Градус (Г М С)",
                  metreXml + dmsDegreeXml + ppmXml);
+    QTest::newRow("length unit of the shift an angle")
+        << systemFile(datumWithShift(1, {}, unitXml("LengthUnit", 2, "Угловая секунда", "3.14159265358979", "648000")))
+        << systemFile(datumWithShift(1, {}, metreXml)) << "S"
+        << "Элемент «Datum/DatumShift/LengthUnit»: Единица измерения «Угловая секунда» не из таблицы «Единицы "
+           "измерения расстояний»";
     // A parameter that the type uses must be given.
     const QString notGiven = QStringLiteral("Элемент «Datum/DatumShift/TranslationX»: значение не задано");
     QTest::newRow("empty parameter") << systemFile(datumWithShift(3, {{"TranslationX", ""}}))

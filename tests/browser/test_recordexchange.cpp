@@ -7,6 +7,7 @@
 #include "app/recalculation.h"
 #include "app/shippeddata.h"
 #include "browser/dialogdatabaseselector.h"
+#include "database/names.h"
 #include "database/novalue.h"
 #include "database/tablecatalogue.h"
 #include "records/coordsysdetails.h"
@@ -155,6 +156,13 @@ QByteArray systemWithLists(const QByteArray& containers)
     return coordSysXml("<Name>S</Name><Type>4</Type>" + containers);
 }
 
+// A projected coordinate system "S" with the content given.
+QByteArray projectedSystem(const QByteArray& content)
+{
+    return "<coordsys><Name>S</Name><Type>5</Type>" + content
+        + "<CoordSysType><Code>5</Code><Name>P</Name></CoordSysType></coordsys>";
+}
+
 QList<COwnedListForm> ownedListForms()
 {
     return {{"datum pairwise", "PairwiseDatumShifts", "Datum/PairwiseDatumShifts/DatumShift",
@@ -192,6 +200,36 @@ void reidentifyEmpty(Map& members, const QString& identifier)
     members.erase(members.find(QString()));
     member->identifier = identifier;
     members[identifier] = member;
+}
+
+// The base names of the steps of the stored lists of the system and of its datum, list by list.
+QStringList storedSteps(const CCoordSysDetails& system)
+{
+    QList<std::shared_ptr<CTransformListDetails>> lists = system.pairwiseTransforms.values();
+    if (system.datum)
+        lists += system.datum->geographicDatumShifts.values() + system.datum->verticalDatumShifts.values();
+    QStringList names;
+    for (const auto& list : lists) {
+        for (const CTransformDetails& step : list->transforms)
+            names.append(baseName(step.name));
+    }
+    return names;
+}
+
+const QByteArray stepsOpen = "<Transforms>";
+
+// The steps of the list as the file gives them; empty for a list without steps.
+QByteArray stepsOf(const QByteArray& list)
+{
+    const int from = list.indexOf(stepsOpen);
+    return from < 0 ? QByteArray() : list.mid(from + stepsOpen.size(), list.indexOf("</Transforms>") - from - stepsOpen.size());
+}
+
+// The list with the steps given in place of its own.
+QByteArray withSteps(QByteArray list, const QByteArray& steps)
+{
+    const int from = list.indexOf(stepsOpen) + stepsOpen.size();
+    return list.replace(from, list.indexOf("</Transforms>") - from, steps);
 }
 
 QByteArray inContainer(const QByteArray& container, const QByteArray& members)
@@ -459,6 +497,11 @@ void TestRecordExchange::refusedFiles_data()
                                                     << noRecord << QString();
     QTest::newRow("element without a name") << 0 << int(TableEllipsoid) << QByteArray("<ellipsoid><Name/></ellipsoid>")
                                             << failedTitle << "Не задано название (элемент Name)";
+    QTest::newRow("ellipsoid without its unit")
+        << 0 << int(TableEllipsoid)
+        << QByteArray("<ellipsoid><Name>E</Name><MajorSemiAxis>6378245</MajorSemiAxis><InverseFlattening>298.3"
+                      "</InverseFlattening></ellipsoid>")
+        << failedTitle << "Неполное определение «E» (Эллипсоиды) не может быть сохранено: нет элемента «Unit»";
     QTest::newRow("not XML") << 0 << int(TableEllipsoid) << QByteArray("<ellipsoid><Name>") << unreadable << QString();
     QTest::newRow("missing file") << 0 << int(TableEllipsoid) << QByteArray() << unreadable << QString();
     QTest::newRow("WKT in a text file") << 0 << int(TableCoordSys) << shippedWktOf("WGS 84").toUtf8() << unreadable
@@ -937,6 +980,8 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused_data()
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("blank");
+    QTest::addColumn<QStringList>("steps");
+    const QString emptyElement = QStringLiteral("Элемент «%1»: пустой элемент вместо записи");
     for (const COwnedListForm& form : ownedListForms()) {
         const QString path = form.memberPath.left(form.memberPath.lastIndexOf('/'));
         const QByteArray valid = form.member("P1", "A");
@@ -945,41 +990,71 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused_data()
             const QString reason = QStringLiteral("Элемент «%1»: %2").arg(form.memberPath, form.withoutIdentifier);
             QTest::addRow("%s, identifier \"%s\"", form.title, blank.constData())
                 << form.system(inContainer(form.container, valid + empty)) << reason << form.withoutIdentifier
-                << QString(blank);
+                << QString(blank) << QStringList();
             QTest::addRow("%s, identifier \"%s\" in a second container", form.title, blank.constData())
                 << form.system(inContainer(form.container, valid) + inContainer(form.container, empty)) << reason
-                << form.withoutIdentifier << QString(blank);
+                << form.withoutIdentifier << QString(blank) << QStringList();
         }
         const QString repeated = QStringLiteral("Элемент «%1»: идентификатор «P1» задан повторно: «A» и «B»").arg(path);
         QTest::addRow("%s, one identifier in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P1", "B")))
-            << repeated << QString() << QString();
+            << repeated << QString() << QString() << QStringList();
         QTest::addRow("%s, one trimmed identifier in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member(" P1", "B")))
-            << repeated << QStringLiteral("Идентификатор «P1» уже задан %1: «B»").arg(form.place) << QString();
+            << repeated << QStringLiteral("Идентификатор «P1» уже задан %1: «B»").arg(form.place) << QString()
+            << QStringList();
+        const QByteArray step = stepsOf(valid);
         QTest::addRow("%s, two identifiers in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P2", "B")))
-            << QString() << QString() << QString();
+            << QString() << QString() << QString() << (step.isEmpty() ? QStringList() : QStringList{"T", "T"});
+        if (step.isEmpty())
+            continue;
+        // A step given empty, blank or as a comment alone, also after a whole one; every form of it on the
+        // system's own list.
+        const QList<QPair<const char*, QByteArray>> emptySteps{{"a step empty", "<Transform/>"},
+                                                                {"a step of blanks", "<Transform> \n\t </Transform>"},
+                                                                {"a step of a comment", "<Transform><!-- T --></Transform>"},
+                                                                {"a whole step, then an empty one", step + "<Transform/>"}};
+        const int forms = form.container == "PairwiseTransforms" ? emptySteps.size() : 1;
+        for (int i = 0; i < forms; ++i)
+            QTest::addRow("%s, %s", form.title, emptySteps.at(i).first)
+                << form.system(inContainer(form.container, withSteps(valid, emptySteps.at(i).second)))
+                << emptyElement.arg(form.memberPath + "/Transforms/Transform") << QString() << QString()
+                << QStringList();
     }
+    QTest::newRow("system's sequence, a step empty")
+        << systemWithLists(withSteps(transformListXml(1), "<Transform/>"))
+        << emptyElement.arg("TransformList/Transforms/Transform") << QString() << QString() << QStringList();
+    const QByteArray ownList = systemListMember("P1", "A");
+    const QByteArray ownStep = stepsOf(ownList);
+    QTest::newRow("system's own, two whole steps")
+        << systemWithLists(inContainer("PairwiseTransforms",
+                                       withSteps(ownList, QByteArray(ownStep).replace("<Name>T<", "<Name>T1<")
+                                                              + QByteArray(ownStep).replace("<Name>T<", "<Name>T2<"))
+                                           + systemListMember("P2", "B")))
+        << QString() << QString() << QString() << QStringList{"T1", "T2", "T"};
     QTest::newRow("datum shift emptied") << systemWithDatum("<DatumShift></DatumShift>")
-                                         << "Элемент «Datum/DatumShift»: пустой элемент вместо записи" << QString()
-                                         << QString();
+                                         << emptyElement.arg("Datum/DatumShift") << QString() << QString()
+                                         << QStringList();
     QTest::newRow("ellipsoid emptied") << systemWithDatum("<Ellipsoid></Ellipsoid>")
-                                       << "Элемент «Datum/Ellipsoid»: пустой элемент вместо записи" << QString()
-                                       << QString();
+                                       << emptyElement.arg("Datum/Ellipsoid") << QString() << QString()
+                                       << QStringList();
+    QTest::newRow("map projection emptied") << projectedSystem("<MapProjection/>") << emptyElement.arg("MapProjection")
+                                            << QString() << QString() << QStringList();
 }
 
 // A system whose owned list lacks an identifier or repeats one, across however many container
-// elements, or that gives a linked record as an empty element, is refused naming it, through the
-// selector and (twice) the folder import, and changes no row; so is the list's record stored past
-// the file's reading check, with its blank identifier, which the file's reading gives as empty.
-// Distinct identifiers are all stored, once.
+// elements, or that gives a linked record or a list's step as an empty element, is refused naming
+// it, through the selector and (twice) the folder import, and changes no row; so is the list's
+// record stored past the file's reading check, with its blank identifier, which the file's reading
+// gives as empty. Distinct identifiers are all stored, once, with every step of their lists in order.
 void TestRecordExchange::incompleteListsAndLinksAreRefused()
 {
     QFETCH(QByteArray, file);
     QFETCH(QString, reason);
     QFETCH(QString, stored);
     QFETCH(QString, blank);
+    QFETCH(QStringList, steps);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath("owned.xml");
     QVERIFY(writeBytes(path, file));
@@ -993,6 +1068,7 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused()
         CCoordSysDetails system;
         QVERIFY(readCoordSysDetails(coordSysKey("S"), system));
         QCOMPARE(storedIdentifiers(system), (QStringList{"P1", "P2"}));
+        QCOMPARE(storedSteps(system), steps);
         const QMap<QString, int> importedOnce = rowCounts();
         QCOMPARE(importCoordSystems(folder.path()).imported, 0);
         QCOMPARE(rowCounts(), importedOnce);

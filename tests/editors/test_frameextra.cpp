@@ -348,6 +348,10 @@ void TestFrameExtra::refusedImports_data()
     QByteArray blank = listContent("<Param code=\"5\">1.5</Param><Param code=\"6\">2</Param>");
     blank.replace("<Identifier>B</Identifier>", "<Identifier> </Identifier>");
     QTest::newRow("list without an identifier") << blank << "Список преобразований датума «L» должен иметь идентификатор";
+    QByteArray emptyStep = listContent("<Param code=\"5\">1.5</Param><Param code=\"6\">2</Param>");
+    emptyStep.replace("</Transforms>", "<Transform/></Transforms>");
+    QTest::newRow("list with an empty step") << emptyStep
+                                             << "Элемент «Transforms/Transform»: пустой элемент вместо записи";
 }
 
 void TestFrameExtra::refusedImports()
