@@ -60,7 +60,7 @@ CXmlFields& CXmlFields::unit(const QString& tag, std::shared_ptr<CUnitDetails>& 
         auto unit = std::make_shared<CUnitDetails>();
         if (!readLinked(*unit, element))
             return;
-        CXmlReadCheck::noteUnfit(element, unit->tableFault(tableId));
+        CXmlReadCheck::noteDropped(element, unit->tableFault(tableId));
         field = unit;
     });
 }

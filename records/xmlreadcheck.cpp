@@ -72,12 +72,6 @@ void CXmlReadCheck::noteDropped(const QDomElement& element, const QString& reaso
         currentCheck->note(currentCheck->pathOf(element), reason);
 }
 
-void CXmlReadCheck::noteUnfit(const QDomElement& element, const QString& reason)
-{
-    if (currentCheck)
-        currentCheck->note(currentCheck->pathOf(element), reason);
-}
-
 void CXmlReadCheck::noteRepeated(const QDomElement& element, const QString& path)
 {
     if (currentCheck)

@@ -33,11 +33,9 @@ public:
     static void noteRecord(const CAbstractDetails& record, const QDomElement& element, bool valid);
     // The element of a linked record is given without content.
     static void noteEmptyLink(const QDomElement& element);
-    // The element has content that its reading dropped, for the reason given.
+    // The element has content that its reading dropped, or a record that cannot be taken where
+    // the element gives it, for the reason given; nothing for an empty reason.
     static void noteDropped(const QDomElement& element, const QString& reason);
-    // The record read from the element cannot be taken where the element gives it, for the
-    // reason given; nothing for an empty reason.
-    static void noteUnfit(const QDomElement& element, const QString& reason);
     // The record's element gives the parameter at the path below it more than once.
     static void noteRepeated(const QDomElement& element, const QString& path);
     // The list's element gives two records of those names under one identifier.
