@@ -754,8 +754,9 @@ void TestMainWindow::hotKeys()
     QCOMPARE(keys.kind, CPrompt::About);
     QCOMPARE(keys.title, QStringLiteral("Список горячих клавиш"));
     QVERIFY(keys.text.startsWith(QStringLiteral("\nCtrl+Insert\t вставить строку в список точек\nCtrl+Delete")));
-    QVERIFY(keys.text.endsWith(QStringLiteral("\nCtrl+U\t\t поменять списки точек местами")));
-    QCOMPARE(keys.text.count('\n'), 7);
+    QVERIFY(keys.text.contains(QStringLiteral("\nCtrl+U\t\t поменять списки точек местами\n")));
+    QVERIFY(keys.text.endsWith(QStringLiteral("\nTab\t\t в последней ячейке: добавить строку в конец списка точек")));
+    QCOMPARE(keys.text.count('\n'), 9);
 }
 
 void TestMainWindow::help_data()

@@ -4,6 +4,7 @@
 
 #include "app/framepanel.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -30,6 +31,15 @@ QString redCells(const FramePanel& panel)
     return cells.trimmed();
 }
 
+// Types the text key by key into the focused widget, as a user does (the first key opens the
+// cell's editor), then presses Tab.
+void typeCell(const QString& text)
+{
+    for (const QChar key : text)
+        QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
+
 } // namespace
 
 class TestPointCommands : public QObject
@@ -42,6 +52,7 @@ private slots:
 
     void insertAndRemoveRows();
     void downArrowAppendsARowOnlyBelowTheLast();
+    void tabPastTheLastCellAppendsARow();
     void countRows();
     void countRowsStillReportsAfterDroppingTrailingRows();
     void findWrongRows_data();
@@ -113,6 +124,30 @@ void TestPointCommands::downArrowAppendsARowOnlyBelowTheLast()
     QTest::keyClick(pointTable(*m_panel), Qt::Key_Down);
     QCOMPARE(pointTable(*m_panel)->rowCount(), 4);
     QCOMPARE(pointTable(*m_panel)->currentRow(), 3);
+}
+
+// A new panel has two rows; the third point typed cell by cell with Tab goes below them.
+void TestPointCommands::tabPastTheLastCellAppendsARow()
+{
+    m_panel->show();
+    QApplication::setActiveWindow(m_panel.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
+    QTableWidget* table = pointTable(*m_panel);
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    for (const QStringList& point : {QStringList{"P1", "1", "2", "3"}, {"P2", "4", "5", "6"}, {"P3", "7", "8", "9"}}) {
+        for (const QString& text : point)
+            typeCell(text);
+    }
+    QCOMPARE(rows(*m_panel), (QStringList{"P1;1;2;3", "P2;4;5;6", "P3;7;8;9", ";;;"}));
+    QCOMPARE(table->currentRow(), 3);
+    QCOMPARE(table->currentColumn(), 0);
+
+    table->setCurrentCell(1, 3);
+    QTest::keyClick(table, Qt::Key_Tab);
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(table->currentRow(), 2);
+    QCOMPARE(table->currentColumn(), 0);
 }
 
 void TestPointCommands::countRows()
