@@ -1,5 +1,6 @@
 #include "editors.h"
 #include "mainwindow.h"
+#include "programidentity.h"
 #include "translations.h"
 
 #include <QApplication>
@@ -8,10 +9,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     installQtTranslations(application);
-    QCoreApplication::setOrganizationName(QStringLiteral("Varnel"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("varnel.example"));
-    QCoreApplication::setApplicationName(QStringLiteral("VELMORAN Quarvelometer"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.03 beta"));
+    setProgramIdentity();
     registerEditors();
     MainWindow window;
     window.show();

@@ -1,4 +1,5 @@
 // Makes the data folder the program ships with; run by the build.
+#include "app/programidentity.h"
 #include "app/shippeddata.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,8 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    // The database it makes names the program's version.
+    setProgramIdentity();
     QTextStream errors(stderr);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 4) {

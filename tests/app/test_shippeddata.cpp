@@ -10,6 +10,7 @@
 #include "values/geoidlist.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,7 @@ private slots:
     void shiftsToWgs84AsTheDatasetGivesThem();
     void changedDatabaseIsKept();
     void refusedWktNamesItsLine();
+    void buildToolNamesTheProgramVersion();
     void refusedWriteKeepsTheDatabase_data();
     void refusedWriteKeepsTheDatabase();
 
@@ -229,6 +231,22 @@ void TestShippedData::refusedWktNamesItsLine()
     QCOMPARE(message, wkt + ", строка 3: система координат не сохранена:\n"
                             "Квадратные скобки текста WKT не образуют одно дерево узлов");
     QVERIFY(!QFileInfo::exists(QDir(folder.filePath("data")).filePath(shippedDatabaseName)));
+}
+
+// The build tool runs apart from the program, so the version row is read from a database it made.
+void TestShippedData::buildToolNamesTheProgramVersion()
+{
+    QTemporaryDir folder;
+    const QString wkt = folder.filePath("two.wkt");
+    QVERIFY(writeFile(wkt, readFile(shippedWkt()).split('\n').mid(0, 3).join('\n')));
+    QProcess tool;
+    tool.start(QStringLiteral(MAKEDATA_PATH), {wkt, folder.filePath("data"), folder.filePath("stamp")});
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, tool.readAllStandardError().constData());
+
+    QVERIFY(CTestDatabase::reopen(QDir(folder.filePath("data")).filePath(shippedDatabaseName)));
+    QCOMPARE(CTestDatabase::value("SELECT software_version FROM maintenance;").toString(), QStringLiteral("0.03 beta"));
+    closeDatabase();
 }
 
 void TestShippedData::refusedWriteKeepsTheDatabase_data()
