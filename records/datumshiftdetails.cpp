@@ -188,7 +188,9 @@ bool CDatumShiftDetails::fromXml(const QDomNode& node)
         fields.text(QLatin1String(field.tag), this->*field.text);
     fields.text(QStringLiteral("Name"), name)
         .text(QStringLiteral("Description"), description)
-        .text(QStringLiteral("Identifier"), identifier)
+        // Trimmed, as the database gives it back, so that the stored shift is found again.
+        .element(QStringLiteral("Identifier"),
+                 [this](const QDomElement& element) { identifier = element.text().trimmed(); })
         .number(QStringLiteral("PairwiseRole"), pairwiseRole)
         .number(QStringLiteral("Type"), type)
         .number(QStringLiteral("ConventionCode"), conventionCode)

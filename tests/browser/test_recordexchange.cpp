@@ -237,6 +237,30 @@ QByteArray inContainer(const QByteArray& container, const QByteArray& members)
     return "<" + container + ">" + members + "</" + container + ">";
 }
 
+// The roads by which a file is imported: the selector of coordinate systems or of datums, and the
+// folder import.
+enum ImportRoad { SelectorSystem, SelectorDatum, FolderImport };
+
+// The lists of the datum "D", one of each kind, under the identifier as the file writes it.
+QByteArray datumListsUnder(const QByteArray& identifier)
+{
+    return inContainer("PairwiseDatumShifts", pairwiseShiftXml(identifier, "P", "25.00"))
+        + inContainer("GeographicDatumShifts", datumListXml(3, identifier, "H"))
+        + inContainer("VerticalDatumShifts", datumListXml(4, identifier, "V"));
+}
+
+QByteArray datumFileUnder(const QByteArray& identifier)
+{
+    return "<datum><Name>D</Name>" + datumListsUnder(identifier) + "</datum>";
+}
+
+// The system "S" on the datum "D", its own list and the datum's lists under the identifier.
+QByteArray systemFileUnder(const QByteArray& identifier)
+{
+    return coordSysXml("<Name>S</Name><Type>4</Type><Datum><Name>D</Name>" + datumListsUnder(identifier) + "</Datum>"
+                       + inContainer("PairwiseTransforms", systemListMember(identifier, "L")));
+}
+
 int firstKey(int tableId)
 {
     const QVariant key =
@@ -327,12 +351,18 @@ private slots:
     void datumLinksOfDistinctIdentifiersAreAllStored();
     void incompleteListsAndLinksAreRefused_data();
     void incompleteListsAndLinksAreRefused();
+    void repeatedImportsStoreOnce_data();
+    void repeatedImportsStoreOnce();
+    void untrimmedStoredIdentifierIsFound();
 
 private:
     // Exports the record of the key through a selector of its table; the file's path.
     QString exportRecord(int tableId, int key, const QString& fileName = QString());
     // Imports the file through a selector of the table, which is returned.
     std::unique_ptr<DialogDatabaseSelector> importFile(int tableId, const QString& path);
+    // Imports the file by the road (an ImportRoad); the failures it reported, none when it stored
+    // or found the record.
+    QStringList importBy(int road, const QString& path);
     QString filePath(const QString& name) const;
 
     CGuiTestEnvironment m_environment;
@@ -389,6 +419,15 @@ std::unique_ptr<DialogDatabaseSelector> TestRecordExchange::importFile(int table
     m_prompt->answerFile(path);
     click(*selector, "buttonImport");
     return selector;
+}
+
+QStringList TestRecordExchange::importBy(int road, const QString& path)
+{
+    if (road == FolderImport)
+        return importCoordSystems(QFileInfo(path).path()).failures;
+    m_prompt->clear();
+    importFile(road == SelectorDatum ? TableDatum : TableCoordSys, path);
+    return m_prompt->messageTexts();
 }
 
 void TestRecordExchange::exportThenImportAddsNoRow_data()
@@ -999,10 +1038,13 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused_data()
         QTest::addRow("%s, one identifier in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P1", "B")))
             << repeated << QString() << QString() << QStringList();
+        // A pairwise shift's identifier is read trimmed, so past the check the file gives one shift under it.
+        const bool readTrimmed = form.container == "PairwiseDatumShifts";
         QTest::addRow("%s, one trimmed identifier in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member(" P1", "B")))
-            << repeated << QStringLiteral("Идентификатор «P1» уже задан %1: «B»").arg(form.place) << QString()
-            << QStringList();
+            << repeated
+            << (readTrimmed ? QString() : QStringLiteral("Идентификатор «P1» уже задан %1: «B»").arg(form.place))
+            << QString() << QStringList();
         const QByteArray step = stepsOf(valid);
         QTest::addRow("%s, two identifiers in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P2", "B")))
@@ -1097,6 +1139,80 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused()
     QCOMPARE(insertCoordSysDetails(system, false, nullptr, &error), int(NoValue));
     QCOMPARE(error, stored);
     QCOMPARE(rowCounts(), before);
+}
+
+void TestRecordExchange::repeatedImportsStoreOnce_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<QByteArray>("identifier");
+    QTest::addColumn<QString>("stored");
+    const struct {
+        const char* title;
+        ImportRoad road;
+    } roads[] = {{"system file, selector", SelectorSystem},
+                 {"datum file, selector", SelectorDatum},
+                 {"system file, folder", FolderImport}};
+    const struct {
+        const char* blanks;
+        QByteArray identifier;
+        QString stored;
+    } spacings[] = {{"around", " P1 ", "P1"},
+                    {"on their own lines", "\n      P1\n    ", "P1"},
+                    {"leading", " P1", "P1"},
+                    {"inside", "P 1", "P 1"},
+                    {"none", "P1", "P1"}};
+    for (const auto& road : roads) {
+        for (const auto& spacing : spacings)
+            QTest::addRow("%s, blanks %s", road.title, spacing.blanks)
+                << int(road.road) << spacing.identifier << spacing.stored;
+    }
+}
+
+// A file whose identifiers stand with blanks, pretty-printed ones included, is stored once over
+// three imports by every road; the pairwise shift's identifier is stored as it reads back, blanks
+// inside kept.
+void TestRecordExchange::repeatedImportsStoreOnce()
+{
+    QFETCH(int, road);
+    QFETCH(QByteArray, identifier);
+    QFETCH(QString, stored);
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("owned.xml");
+    QVERIFY(writeBytes(path, road == SelectorDatum ? datumFileUnder(identifier) : systemFileUnder(identifier)));
+
+    const QMap<QString, int> before = rowCounts();
+    QCOMPARE(importBy(road, path), QStringList());
+    const QMap<QString, int> once = rowCounts();
+    QVERIFY(once != before);
+    for (int pass = 2; pass <= 3; ++pass) {
+        QCOMPARE(importBy(road, path), QStringList());
+        QCOMPARE(rowCounts(), once);
+    }
+    QCOMPARE(CTestDatabase::column("SELECT identifier FROM datumshift WHERE identifier IS NOT NULL;"),
+             QVariantList{stored});
+}
+
+// A database that kept a pairwise shift's identifier with the blanks its file wrote around it, as
+// an older version stored it, is found by the same file on every road.
+void TestRecordExchange::untrimmedStoredIdentifierIsFound()
+{
+    const QByteArray identifier = "\n      P1\n    ";
+    QTemporaryDir folder;
+    const QString systemPath = QDir(folder.path()).filePath("owned.xml");
+    const QString datumPath = filePath("datum.xml");
+    QVERIFY(writeBytes(systemPath, systemFileUnder(identifier)));
+    QVERIFY(writeBytes(datumPath, datumFileUnder(identifier)));
+    QCOMPARE(importBy(FolderImport, systemPath), QStringList());
+    QVERIFY(CTestDatabase::exec("UPDATE datumshift SET identifier = ? WHERE identifier IS NOT NULL;",
+                                {QString(identifier)}));
+    QCOMPARE(CTestDatabase::column("SELECT identifier FROM datumshift WHERE identifier IS NOT NULL;"),
+             QVariantList{QString(identifier)});
+
+    const QMap<QString, int> stored = rowCounts();
+    QCOMPARE(importBy(FolderImport, systemPath), QStringList());
+    QCOMPARE(importBy(SelectorSystem, systemPath), QStringList());
+    QCOMPARE(importBy(SelectorDatum, datumPath), QStringList());
+    QCOMPARE(rowCounts(), stored);
 }
 
 QTEST_MAIN(TestRecordExchange)
