@@ -40,6 +40,11 @@ CXmlFields& CXmlFields::text(const QString& tag, QString& field)
     return element(tag, [&field](const QDomElement& element) { field = element.text(); });
 }
 
+CXmlFields& CXmlFields::identifier(const QString& tag, QString& field)
+{
+    return element(tag, [&field](const QDomElement& element) { field = element.text().trimmed(); });
+}
+
 CXmlFields& CXmlFields::number(const QString& tag, int& field,
                                const std::function<int(int)>& check)
 {

@@ -36,6 +36,9 @@ public:
 
     // The element's text, unchanged.
     CXmlFields& text(const QString& tag, QString& field);
+    // An identifier: the text trimmed, as the database gives it back, so that a stored record of
+    // the file is found again whatever blanks the file puts around it.
+    CXmlFields& identifier(const QString& tag, QString& field);
     // The text as a decimal integer (0 when unreadable), passed through check.
     CXmlFields& number(const QString& tag, int& field,
                        const std::function<int(int)>& check = nullptr);

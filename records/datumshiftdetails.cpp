@@ -188,9 +188,7 @@ bool CDatumShiftDetails::fromXml(const QDomNode& node)
         fields.text(QLatin1String(field.tag), this->*field.text);
     fields.text(QStringLiteral("Name"), name)
         .text(QStringLiteral("Description"), description)
-        // Trimmed, as the database gives it back, so that the stored shift is found again.
-        .element(QStringLiteral("Identifier"),
-                 [this](const QDomElement& element) { identifier = element.text().trimmed(); })
+        .identifier(QStringLiteral("Identifier"), identifier)
         .number(QStringLiteral("PairwiseRole"), pairwiseRole)
         .number(QStringLiteral("Type"), type)
         .number(QStringLiteral("ConventionCode"), conventionCode)

@@ -106,7 +106,7 @@ bool CTransformListDetails::fromXml(const QDomNode& node)
         .text(QStringLiteral("Name"), name)
         .text(QStringLiteral("Description"), description)
         .number(QStringLiteral("Scope"), scope)
-        .text(QStringLiteral("Identifier"), identifier)
+        .identifier(QStringLiteral("Identifier"), identifier)
         .element(QStringLiteral("Transforms"), [this](const QDomElement& element) { readTransforms(element); })
         .read(node);
     return isValid();

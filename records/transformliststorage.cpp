@@ -29,7 +29,7 @@ bool readList(int key, CTransformListDetails& list)
         return false;
     list.name = text(row, "name");
     list.description = text(row, "description");
-    list.identifier = text(row, "identifier");
+    list.identifier = text(row, "identifier").trimmed();
     list.scope = number(row, "scope");
     for (const int transformKey : transforms) {
         CTransformDetails transform;

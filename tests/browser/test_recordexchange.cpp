@@ -117,8 +117,6 @@ struct COwnedListForm {
     QString memberPath;
     // The refusal of a member of that name without an identifier.
     QString withoutIdentifier;
-    // Where a stored member's identifier is taken, in the storage's refusal.
-    QString place;
     QByteArray (*member)(const QByteArray& identifier, const QByteArray& name);
     // The system file whose owner holds the containers.
     QByteArray (*system)(const QByteArray& containers);
@@ -166,17 +164,15 @@ QByteArray projectedSystem(const QByteArray& content)
 QList<COwnedListForm> ownedListForms()
 {
     return {{"datum pairwise", "PairwiseDatumShifts", "Datum/PairwiseDatumShifts/DatumShift",
-             "Попарное преобразование датума «E» без идентификатора не может быть сохранено",
-             "в попарных преобразованиях датума", pairwiseMember, systemWithDatum},
+             "Попарное преобразование датума «E» без идентификатора не может быть сохранено", pairwiseMember,
+             systemWithDatum},
             {"datum horizontal", "GeographicDatumShifts", "Datum/GeographicDatumShifts/GeographicDatumShift",
-             "Список преобразований датума «E» должен иметь идентификатор", "в плановых преобразованиях датума",
-             horizontalMember, systemWithDatum},
+             "Список преобразований датума «E» должен иметь идентификатор", horizontalMember, systemWithDatum},
             {"datum vertical", "VerticalDatumShifts", "Datum/VerticalDatumShifts/VerticalDatumShift",
-             "Список преобразований датума «E» должен иметь идентификатор", "в высотных преобразованиях датума",
-             verticalMember, systemWithDatum},
+             "Список преобразований датума «E» должен иметь идентификатор", verticalMember, systemWithDatum},
             {"system's own", "PairwiseTransforms", "PairwiseTransforms/TransformList",
-             "Список преобразований системы координат «E» должен иметь идентификатор",
-             "в преобразованиях системы координат", systemListMember, systemWithLists}};
+             "Список преобразований системы координат «E» должен иметь идентификатор", systemListMember,
+             systemWithLists}};
 }
 
 // The identifiers of the lists of the system and of its datum.
@@ -353,7 +349,8 @@ private slots:
     void incompleteListsAndLinksAreRefused();
     void repeatedImportsStoreOnce_data();
     void repeatedImportsStoreOnce();
-    void untrimmedStoredIdentifierIsFound();
+    void identifierStoredWithOtherSpacingIsFound_data();
+    void identifierStoredWithOtherSpacingIsFound();
 
 private:
     // Exports the record of the key through a selector of its table; the file's path.
@@ -1038,13 +1035,10 @@ void TestRecordExchange::incompleteListsAndLinksAreRefused_data()
         QTest::addRow("%s, one identifier in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P1", "B")))
             << repeated << QString() << QString() << QStringList();
-        // A pairwise shift's identifier is read trimmed, so past the check the file gives one shift under it.
-        const bool readTrimmed = form.container == "PairwiseDatumShifts";
+        // Identifiers are read trimmed, so past the check the file gives one record under it.
         QTest::addRow("%s, one trimmed identifier in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member(" P1", "B")))
-            << repeated
-            << (readTrimmed ? QString() : QStringLiteral("Идентификатор «P1» уже задан %1: «B»").arg(form.place))
-            << QString() << QStringList();
+            << repeated << QString() << QString() << QStringList();
         const QByteArray step = stepsOf(valid);
         QTest::addRow("%s, two identifiers in two containers", form.title)
             << form.system(inContainer(form.container, valid) + inContainer(form.container, form.member("P2", "B")))
@@ -1192,21 +1186,34 @@ void TestRecordExchange::repeatedImportsStoreOnce()
              QVariantList{stored});
 }
 
-// A database that kept a pairwise shift's identifier with the blanks its file wrote around it, as
-// an older version stored it, is found by the same file on every road.
-void TestRecordExchange::untrimmedStoredIdentifierIsFound()
+void TestRecordExchange::identifierStoredWithOtherSpacingIsFound_data()
 {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("withBlanks");
+    QTest::newRow("a shift stored with the file's blanks") << "datumshift" << true;
+    QTest::newRow("a list stored with the file's blanks") << "transformlist" << true;
+    QTest::newRow("a list saved trimmed by its editor") << "transformlist" << false;
+}
+
+// A database whose identifiers are spaced otherwise than the file, as an older version stored
+// them or an editor saved them, is found by the same file on every road.
+void TestRecordExchange::identifierStoredWithOtherSpacingIsFound()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, withBlanks);
     const QByteArray identifier = "\n      P1\n    ";
+    const QString spaced = withBlanks ? QString(identifier) : QStringLiteral("P1");
     QTemporaryDir folder;
     const QString systemPath = QDir(folder.path()).filePath("owned.xml");
     const QString datumPath = filePath("datum.xml");
     QVERIFY(writeBytes(systemPath, systemFileUnder(identifier)));
     QVERIFY(writeBytes(datumPath, datumFileUnder(identifier)));
     QCOMPARE(importBy(FolderImport, systemPath), QStringList());
-    QVERIFY(CTestDatabase::exec("UPDATE datumshift SET identifier = ? WHERE identifier IS NOT NULL;",
-                                {QString(identifier)}));
-    QCOMPARE(CTestDatabase::column("SELECT identifier FROM datumshift WHERE identifier IS NOT NULL;"),
-             QVariantList{QString(identifier)});
+    QVERIFY(CTestDatabase::exec(QString("UPDATE %1 SET identifier = ? WHERE identifier IS NOT NULL;").arg(table),
+                                {spaced}));
+    const QVariantList identifiers =
+        CTestDatabase::column(QString("SELECT DISTINCT identifier FROM %1 WHERE identifier IS NOT NULL;").arg(table));
+    QCOMPARE(identifiers, QVariantList{spaced});
 
     const QMap<QString, int> stored = rowCounts();
     QCOMPARE(importBy(FolderImport, systemPath), QStringList());
