@@ -34,8 +34,9 @@ std::atomic<bool> unnamedFilesRefused{false};
 QByteArray unnamedFilesFolder;
 std::atomic<int> creationError{0};
 QByteArray creationSuffix;
-std::atomic<int> changesBeforeKill{0};
-QByteArray killFolder;
+std::atomic<int> changesBeforeSignal{0};
+QByteArray signalFolder;
+int changeSignal = SIGKILL;
 
 template <typename Function>
 Function* systemCall(const char* name)
@@ -94,22 +95,22 @@ bool syncRefused(int fd)
     return syncError != 0 && (syncFolder.isEmpty() || isBelow(fd, syncFolder));
 }
 
-void killAtChange()
+void signalAtChange()
 {
-    if (--changesBeforeKill == 0)
-        ::kill(::getpid(), SIGKILL);
+    if (--changesBeforeSignal == 0)
+        ::kill(::getpid(), changeSignal);
 }
 
 void countChange(int fd, size_t count)
 {
-    if (changesBeforeKill > 0 && count > 0 && isBelow(fd, killFolder))
-        killAtChange();
+    if (changesBeforeSignal > 0 && count > 0 && isBelow(fd, signalFolder))
+        signalAtChange();
 }
 
 void countRename(const char* to)
 {
-    if (changesBeforeKill > 0 && isBelow(to, killFolder))
-        killAtChange();
+    if (changesBeforeSignal > 0 && isBelow(to, signalFolder))
+        signalAtChange();
 }
 
 // The error number that refuses the open; 0 when it goes through.
@@ -141,6 +142,28 @@ ssize_t roomFor(int fd, size_t count)
     const qint64 written = qMin<qint64>(room, qint64(count));
     writeRoom = room - written;
     return ssize_t(written);
+}
+
+// A child process running the work, sent the signal at its count-th change below the folder.
+pid_t startChild(const QString& folder, int count, const std::function<bool()>& work, int signal)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    signalFolder = folderPrefix(folder);
+    changeSignal = signal;
+    changesBeforeSignal = count;
+    _exit(work() ? 0 : 1);
+}
+
+// How the child ended or stopped; false when that cannot be told.
+bool waitFor(pid_t child, int options, int& status)
+{
+    while (waitpid(child, &status, options) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -275,22 +298,34 @@ CFailingCreation::~CFailingCreation()
 
 ChildEnd runKilledAtChange(const QString& folder, int count, const std::function<bool()>& work)
 {
-    const pid_t child = fork();
-    if (child < 0)
-        return ChildEnd::Failed;
-    if (child == 0) {
-        killFolder = folderPrefix(folder);
-        changesBeforeKill = count;
-        _exit(work() ? 0 : 1);
-    }
+    const pid_t child = startChild(folder, count, work, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return ChildEnd::Failed;
-    }
+    if (child < 0 || !waitFor(child, 0, status))
+        return ChildEnd::Failed;
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         return ChildEnd::Killed;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Succeeded : ChildEnd::Failed;
+}
+
+CStoppedChild::CStoppedChild(const QString& folder, int count, const std::function<bool()>& work)
+    : m_child(startChild(folder, count, work, SIGSTOP))
+{
+    int status = 0;
+    m_stopped = m_child > 0 && waitFor(m_child, WUNTRACED, status) && WIFSTOPPED(status);
+}
+
+CStoppedChild::~CStoppedChild()
+{
+    if (m_child <= 0)
+        return;
+    ::kill(m_child, SIGKILL);
+    int status = 0;
+    waitFor(m_child, 0, status);
+}
+
+bool CStoppedChild::isStopped() const
+{
+    return m_stopped;
 }
 
 CClosedFolder::CClosedFolder(const QString& folder)

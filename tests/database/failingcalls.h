@@ -72,6 +72,24 @@ enum class ChildEnd { Killed, Succeeded, Failed };
 // stops it; that change is not made. The stand-ins active here are active in the child.
 ChildEnd runKilledAtChange(const QString& folder, int count, const std::function<bool()>& work);
 
+// A child process running the work, stopped (SIGSTOP) at its count-th change below the folder,
+// as another copy of the program busy there; killed when the object goes.
+class CStoppedChild
+{
+public:
+    CStoppedChild(const QString& folder, int count, const std::function<bool()>& work);
+    ~CStoppedChild();
+    CStoppedChild(const CStoppedChild&) = delete;
+    CStoppedChild& operator=(const CStoppedChild&) = delete;
+
+    // False when the work ended before that change.
+    bool isStopped() const;
+
+private:
+    int m_child;
+    bool m_stopped = false;
+};
+
 // The folder takes no new file from this process, while the files in it stay as writable as
 // their rights make them for others; root, whom rights do not stop, is checked as another user
 // meanwhile.

@@ -158,6 +158,7 @@ private slots:
     void failureLeavesNothing();
     void refusedMoveIntoPlace();
     void killedCreationLeavesNothing();
+    void creationInProgressKept();
     void fullDisk_data();
     void fullDisk();
     void defaultConnectionKept();
@@ -522,6 +523,26 @@ void TestCreateDatabase::killedCreationLeavesNothing()
         QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
     }
     QVERIFY(count > 1);
+}
+
+// Another process still building a database in the folder keeps its files while a creation runs
+// there; once it is killed, the next creation removes them.
+void TestCreateDatabase::creationInProgressKept()
+{
+    QTemporaryDir folder;
+    {
+        const CStoppedChild other(folder.path(), 5,
+                                  [&folder] { return createDatabase(folder.filePath("other.db"), "Other", QString()); });
+        QVERIFY(other.isStopped());
+        QStringList entries = folderEntries(folder.path());
+        QVERIFY(!entries.isEmpty());
+        QVERIFY(createDatabase(folder.filePath("new.db"), "Test", QString()));
+        entries.append("new.db");
+        entries.sort();
+        QCOMPARE(folderEntries(folder.path()), entries);
+    }
+    QVERIFY(createDatabase(folder.filePath("third.db"), "Test", QString()));
+    QCOMPARE(folderEntries(folder.path()), (QStringList{"new.db", "third.db"}));
 }
 
 void TestCreateDatabase::fullDisk_data()
