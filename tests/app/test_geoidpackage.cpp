@@ -741,7 +741,6 @@ void TestGeoidPackage::diskRefusesTheGrid()
         installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
     }
     QVERIFY(!installation.installed);
-    QVERIFY2(installation.error.endsWith(reason.arg(QDir::toNativeSeparators(dataFolder()))), qPrintable(installation.error));
     QCOMPARE(folderContents(dataFolder()), contentsBefore);
     QVERIFY(!m_registry.hasEntries());
 
@@ -758,6 +757,7 @@ void TestGeoidPackage::diskRefusesTheGrid()
         QCOMPARE(readFile(target), QByteArray("old"));
         QVERIFY(QFile::remove(target));
     }
+    QVERIFY2(installation.error.endsWith(reason.arg(QDir::toNativeSeparators(dataFolder()))), qPrintable(installation.error));
 
     const CFailingRename rename(otherDisk ? EXDEV : 0, dataFolder());
     installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
