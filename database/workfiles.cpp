@@ -48,6 +48,26 @@ void removeLeftovers(const QString& folder, const QString& nameFilter, const QSt
     }
 }
 
+// A new folder of the pattern's name, its placeholder replaced; empty with the system's error
+// number when none can be made.
+QString newFolder(const QString& pattern, int& systemError)
+{
+    QTemporaryDir dir(pattern);
+    dir.setAutoRemove(false);
+    systemError = errno;
+    return dir.isValid() ? dir.path() : QString();
+}
+
+// The same for a new file.
+QString newFile(const QString& pattern, int& systemError)
+{
+    QTemporaryFile file(pattern);
+    file.setAutoRemove(false);
+    const bool made = file.open();
+    systemError = errno;
+    return made ? file.fileName() : QString();
+}
+
 } // namespace
 
 CFileLock::CFileLock(const QString& path, bool wait)
@@ -115,21 +135,12 @@ void CWorkEntry::keep()
 bool CWorkEntry::make(const QString& folder, QString* reason)
 {
     const QString pattern = QDir(folder).filePath(m_prefix + placeholder);
-    const QString nativeFolder = QDir::toNativeSeparators(QFileInfo(pattern).absolutePath());
-    if (m_kind == Folder) {
-        QTemporaryDir dir(pattern);
-        dir.setAutoRemove(false);
-        if (!dir.isValid())
-            return failWith(reason, QString("Не удалось создать временную папку в папке \"%1\": %2")
-                                        .arg(nativeFolder, fileErrorText(folder, FolderWrite)));
-        m_path = dir.path();
+    int systemError = 0;
+    m_path = m_kind == Folder ? newFolder(pattern, systemError) : newFile(pattern, systemError);
+    if (!m_path.isEmpty())
         return true;
-    }
-    QTemporaryFile file(pattern);
-    file.setAutoRemove(false);
-    if (!file.open())
-        return failWith(reason, QString("Не удалось создать временный файл в папке \"%1\": %2")
-                                    .arg(nativeFolder, fileErrorText(file, FileWrite)));
-    m_path = file.fileName();
-    return true;
+    return failWith(reason, QString("Не удалось создать %1 в папке \"%2\": %3")
+                                .arg(m_kind == Folder ? QStringLiteral("временную папку") : QStringLiteral("временный файл"),
+                                     QDir::toNativeSeparators(QFileInfo(pattern).absolutePath()),
+                                     fileErrorText(systemError, QFileDevice::OpenError, folder, FileWrite)));
 }

@@ -191,17 +191,6 @@ int rename(const char* from, const char* to) noexcept
     return call(from, to);
 }
 
-int open(const char* path, int flags, ...)
-{
-    static const auto call = systemCall<int(const char*, int, ...)>("open");
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = openMode(flags, arguments);
-    va_end(arguments);
-    const int refusal = openRefusal(path, flags);
-    return refusal != 0 ? refuse(refusal) : call(path, flags, mode);
-}
-
 int open64(const char* path, int flags, ...)
 {
     static const auto call = systemCall<int(const char*, int, ...)>("open64");
