@@ -9,7 +9,6 @@
 #include "novalue.h"
 #include "savefile.h"
 #include "schema.h"
-#include "sqlitehandle.h"
 #include "sqlfunctions.h"
 #include "tablecatalogue.h"
 #include "workfiles.h"
@@ -226,7 +225,6 @@ QString newConnectionName()
 bool buildDatabase(const QString& path, const QString& name, const QString& description,
                    QString* error)
 {
-    keepFileCreationErrors();
     const QString connection = newConnectionName();
     bool built = false;
     {

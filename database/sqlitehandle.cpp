@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <mutex>
 #include <sqlite3.h>
 
 namespace {
@@ -34,6 +33,20 @@ int openKeepingCreationError(const char* path, int flags, int mode)
     return handle;
 }
 
+// Has SQLite open its files through openKeepingCreationError.
+bool watchFileCreation()
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || vfs->iVersion < 3)
+        return false;
+    sqliteOpen = reinterpret_cast<COpenCall>(vfs->xGetSystemCall(vfs, "open"));
+    return sqliteOpen
+        && vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(openKeepingCreationError)) == SQLITE_OK;
+}
+
+// Before any connection opens.
+const bool fileCreationWatched = watchFileCreation();
+
 } // namespace
 
 sqlite3* sqliteHandle(const QSqlDriver* driver)
@@ -42,19 +55,6 @@ sqlite3* sqliteHandle(const QSqlDriver* driver)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-void keepFileCreationErrors()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-        if (!vfs || vfs->iVersion < 3)
-            return;
-        sqliteOpen = reinterpret_cast<COpenCall>(vfs->xGetSystemCall(vfs, "open"));
-        if (sqliteOpen)
-            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(openKeepingCreationError));
-    });
 }
 
 int sqliteSystemError(sqlite3* connection)
