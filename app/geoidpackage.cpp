@@ -11,6 +11,7 @@
 #include "database/savepoint.h"
 #include "database/sqlfunctions.h"
 #include "database/tablecatalogue.h"
+#include "database/workfiles.h"
 #include "database/xmlwriters.h"
 #include "geodesy/geoid.h"
 #include "records/vertcoordsysdetails.h"
@@ -30,6 +31,7 @@
 #include <QVector>
 
 #include <map>
+#include <set>
 #include <private/qzipreader_p.h>
 
 namespace {
@@ -116,15 +118,70 @@ bool extractPackage(const QString& packagePath, const QString& folder, QString* 
     return true;
 }
 
-// Grid files moved into the data folder; removed again unless the installation is kept.
-class CMovedGridFiles
+// The form of the name of an installation's work folder in the data folder.
+const QString workFolderPrefix = QStringLiteral(".geoid-install-");
+
+QString moveFailure(const QString& relativePath, const QString& dataFolder, const QString& reason)
+{
+    return QStringLiteral("Не удалось перенести файл \"%1\" в папку «%2»: %3")
+        .arg(relativePath, QDir::toNativeSeparators(dataFolder), reason);
+}
+
+QString cleanFileName(const std::string& name)
+{
+    return QDir::cleanPath(QString::fromStdString(name));
+}
+
+// The registry file and the grid files that the registry names, as read and as its file now
+// stands, relative to the data folder.
+std::set<QString> registeredFiles(const CGeoidList& registry, const QString& dataFolder)
+{
+    CGeoidList current;
+    current.readXml(dataFolder.toStdString(), registryFileName.toStdString());
+    std::set<QString> files{registryFileName};
+    for (const CGeoidList* list : std::initializer_list<const CGeoidList*>{&registry, &current}) {
+        for (const auto& item : list->getEntries()) {
+            const CGeoidEntry& entry = item.second;
+            for (const std::string& name : {entry.GridDataFileName, entry.GridCoordSysFileName, entry.GridMetadataFileName})
+                files.insert(cleanFileName(name));
+        }
+    }
+    return files;
+}
+
+// The entry's grid files by their names in the package (a name given twice once), each with the
+// file in the work folder that it was moved to.
+using CGatheredGrids = std::map<std::string, QString>;
+
+// Moves the entry's grid files into the work folder, under numbers.
+bool gatherGridFiles(const QString& packageFolder, const QString& dataFolder, const QString& workFolder,
+                     const CGeoidEntry& entry, CGatheredGrids& gathered, QString* error)
+{
+    for (const std::string& name : {entry.GridDataFileName, entry.GridCoordSysFileName, entry.GridMetadataFileName})
+        gathered[name];
+    int number = 0;
+    for (auto& [name, workPath] : gathered) {
+        const QString relativePath = cleanFileName(name);
+        const QFileInfo source(QDir(packageFolder).filePath(relativePath));
+        workPath = QDir(workFolder).filePath(QString::number(number++));
+        QString reason = QStringLiteral("в пакете нет такого файла");
+        if (!source.isFile() || source.isSymLink() || !moveFile(source.filePath(), workPath, &reason))
+            return failWith(error, moveFailure(relativePath, dataFolder, reason));
+    }
+    return true;
+}
+
+// Grid files renamed from the work folder into the data folder; removed again unless the
+// installation is kept.
+class CPlacedGridFiles
 {
 public:
-    explicit CMovedGridFiles(const QString& dataFolder)
+    CPlacedGridFiles(const QString& dataFolder, std::set<QString> registered)
         : m_dataFolder(dataFolder)
+        , m_registered(std::move(registered))
     {
     }
-    ~CMovedGridFiles()
+    ~CPlacedGridFiles()
     {
         for (const QString& path : m_paths)
             QFile::remove(path);
@@ -132,21 +189,23 @@ public:
             QDir(folder).removeRecursively();
     }
 
-    // Moves the file to the same relative path in the data folder, under a name not yet taken
-    // in its folder there, and gives that relative path; false with the reason when it cannot.
-    bool move(const QString& sourcePath, const QString& relativePath, QString& movedPath, QString* reason)
+    // Renames the file to the relative path in the data folder, or to the first of its «[n]»
+    // names that no registry entry names and no file of this installation has, and gives the
+    // relative path used; false with the reason when it cannot. A file of that name there that
+    // no registry entry names was left by an interrupted installation and is replaced.
+    bool place(const QString& workPath, const QString& relativePath, QString& placedPath, QString* reason)
     {
-        if (!QFileInfo(sourcePath).isFile() || QFileInfo(sourcePath).isSymLink())
-            return failWith(reason, QStringLiteral("в пакете нет такого файла"));
         const QFileInfo wanted(QDir(m_dataFolder).filePath(relativePath));
         if (!makeFolder(wanted.absolutePath(), reason))
             return false;
-        const QString name = uniqueFileName(wanted.absolutePath(), wanted.fileName());
-        const QString target = QDir(wanted.absolutePath()).filePath(name);
-        if (!moveFile(sourcePath, target, reason))
+        const QDir folder(wanted.absolutePath());
+        const QString name =
+            uniqueFileName(wanted.fileName(), [&](const QString& candidate) { return isTaken(folder.filePath(candidate)); });
+        const QString target = folder.filePath(name);
+        if (!moveFile(workPath, target, reason))
             return false;
         m_paths.append(target);
-        movedPath = QDir(m_dataFolder).relativeFilePath(target);
+        placedPath = QDir(m_dataFolder).relativeFilePath(target);
         return true;
     }
 
@@ -157,6 +216,13 @@ public:
     }
 
 private:
+    bool isTaken(const QString& path) const
+    {
+        const QFileInfo file(path);
+        return m_registered.count(QDir(m_dataFolder).relativeFilePath(path)) != 0 || m_paths.contains(path)
+            || (file.exists() && !file.isFile());
+    }
+
     // Makes the folder, remembering the outermost one made here.
     bool makeFolder(const QString& folder, QString* reason)
     {
@@ -170,29 +236,33 @@ private:
     }
 
     QString m_dataFolder;
+    std::set<QString> m_registered;
     QStringList m_paths;
     QStringList m_folders;
 };
 
-// Moves the entry's grid files (a name given twice moves once) and names the moved files in it.
-bool moveGridFiles(const QString& packageFolder, const QString& dataFolder, CGeoidEntry& entry, CMovedGridFiles& moved,
-                   QString* error)
+// Under the data folder's lock, so that no other copy of the program places or registers files
+// meanwhile, renames the gathered grid files to their names there, names them in the entry and
+// adds the entry to the registry; false with the reason, leaving no grid file placed.
+bool placeAndRegister(const QString& dataFolder, const CGatheredGrids& gathered, CGeoidEntry& entry,
+                      CGeoidList& registry, QString* error)
 {
-    std::string* const names[] = {&entry.GridDataFileName, &entry.GridCoordSysFileName, &entry.GridMetadataFileName};
-    std::map<std::string, std::string> targets;
-    for (const std::string* name : names)
-        targets[*name];
-    for (auto& [source, target] : targets) {
-        const QString relativePath = QDir::cleanPath(QString::fromStdString(source));
-        QString movedName;
+    const CFileLock lock(dataFolder, true);
+    CPlacedGridFiles placed(dataFolder, registeredFiles(registry, dataFolder));
+    std::map<std::string, std::string> placedNames;
+    for (const auto& [name, workPath] : gathered) {
+        const QString relativePath = cleanFileName(name);
+        QString placedPath;
         QString reason;
-        if (!moved.move(QDir(packageFolder).filePath(relativePath), relativePath, movedName, &reason))
-            return failWith(error, QStringLiteral("Не удалось перенести файл \"%1\" в папку «%2»: %3")
-                                       .arg(relativePath, QDir::toNativeSeparators(dataFolder), reason));
-        target = movedName.toStdString();
+        if (!placed.place(workPath, relativePath, placedPath, &reason))
+            return failWith(error, moveFailure(relativePath, dataFolder, reason));
+        placedNames[name] = placedPath.toStdString();
     }
-    for (std::string* name : names)
-        *name = targets.at(*name);
+    for (std::string* name : {&entry.GridDataFileName, &entry.GridCoordSysFileName, &entry.GridMetadataFileName})
+        *name = placedNames.at(*name);
+    if (!registry.writeXml(entry, error))
+        return false;
+    placed.keep();
     return true;
 }
 
@@ -321,11 +391,15 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
                                  .arg(QDir::toNativeSeparators(dataFolder), fileErrorText(dataFolder, FileWrite));
         return installation;
     }
-    CMovedGridFiles moved(dataFolder);
-    if (!moveGridFiles(packageFolder.path(), dataFolder, entry, moved, &installation.error)
-        || !registry.writeXml(entry, &installation.error))
+    // The grids reach the data folder in a work folder of their own, and take their names there
+    // only once all of them are there; an interrupted installation's work folder and registry
+    // file are removed first.
+    CWorkEntry workFolder(CWorkEntry::Folder, workFolderPrefix);
+    CGatheredGrids gathered;
+    if (!workFolder.create(dataFolder, &installation.error, interruptedWriteFilter(registryFileName))
+        || !gatherGridFiles(packageFolder.path(), dataFolder, workFolder.path(), entry, gathered, &installation.error)
+        || !placeAndRegister(dataFolder, gathered, entry, registry, &installation.error))
         return installation;
-    moved.keep();
     installation.installed = true;
     installation.name = QString::fromStdString(entry.Name);
     installation.vertCoordSysError =

@@ -11,6 +11,7 @@
 #include "schema.h"
 #include "sqlfunctions.h"
 #include "tablecatalogue.h"
+#include "workfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,7 +24,6 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QSysInfo>
-#include <QTemporaryFile>
 #include <QVariantList>
 
 #include <functional>
@@ -202,40 +202,19 @@ private:
     QString* m_error;
 };
 
-// The file being built; removed with its journal unless kept.
-class CTemporaryDatabaseFile
+// The form of the name of a database being built, whatever its target; its journal beside it.
+const QString workFilePrefix = QStringLiteral(".new-database-");
+const QString journalSuffix = QStringLiteral("-journal");
+
+// Makes the file in which the database is built, beside the target, readable by all.
+bool createWorkFile(CWorkEntry& file, const QString& target, QString* error)
 {
-public:
-    ~CTemporaryDatabaseFile()
-    {
-        if (m_path.isEmpty() || m_kept)
-            return;
-        QFile::remove(m_path);
-        QFile::remove(m_path + QStringLiteral("-journal"));
-    }
-
-    bool create(const QString& target, QString* error)
-    {
-        QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open()) {
-            const QString reason = fileErrorText(file, FileWrite);
-            return failWith(error, QString("Не удалось создать временный файл в папке \"%1\": %2")
-                                       .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath()), reason));
-        }
-        m_path = file.fileName();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                            | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        return true;
-    }
-
-    const QString& path() const { return m_path; }
-    void keep() { m_kept = true; }
-
-private:
-    QString m_path;
-    bool m_kept = false;
-};
+    if (!file.create(QFileInfo(target).absolutePath(), error))
+        return false;
+    QFile::setPermissions(file.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadOther);
+    return true;
+}
 
 QString newConnectionName()
 {
@@ -291,8 +270,8 @@ bool createDatabase(const QString& fileName, const QString& name, const QString&
     if (!targetIsFree(target))
         return failWith(error, QString("Файл \"%1\" уже существует и не пуст")
                                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
-    CTemporaryDatabaseFile file;
-    if (!file.create(target.absoluteFilePath(), error)
+    CWorkEntry file(CWorkEntry::File, workFilePrefix, {journalSuffix});
+    if (!createWorkFile(file, target.absoluteFilePath(), error)
         || !buildDatabase(file.path(), name, description, error)
         || !moveIntoPlace(file.path(), target.absoluteFilePath(), error))
         return false;

@@ -108,7 +108,7 @@ QString errorTextOnConnection(const QSqlError& error, const QSqlDriver* driver)
         return databaseErrorText(error);
     if (primaryCode(error) == SqliteReadOnly && sqlite3_extended_errcode(connection) == sqliteReadOnlyDirectory)
         return QStringLiteral("нет прав на запись в папку базы данных");
-    return databaseErrorText(error, sqlite3_system_errno(connection));
+    return databaseErrorText(error, sqliteSystemError(connection));
 }
 
 } // namespace

@@ -29,14 +29,19 @@ constexpr int maxBaseNameBytes = 200;
 QString uniqueFileName(const QString& folder, const QString& fileName)
 {
     const QDir dir(folder);
-    if (!existsIn(dir, fileName))
+    return uniqueFileName(fileName, [&dir](const QString& name) { return existsIn(dir, name); });
+}
+
+QString uniqueFileName(const QString& fileName, const std::function<bool(const QString& name)>& taken)
+{
+    if (!taken(fileName))
         return fileName;
     const QFileInfo info(fileName);
     const QString base = withoutCounter(info.completeBaseName());
     const QString suffix = info.suffix();
     for (qint64 n = 1;; ++n) {
         const QString candidate = QString("%1[%2].%3").arg(base, QString::number(n), suffix);
-        if (!existsIn(dir, candidate))
+        if (!taken(candidate))
             return candidate;
     }
 }

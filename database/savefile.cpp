@@ -64,6 +64,11 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
     return file.open(error) && file.write(bytes.constData(), bytes.size(), error) && file.commit(error);
 }
 
+QString interruptedWriteFilter(const QString& fileName)
+{
+    return fileName + QStringLiteral(".??????");
+}
+
 bool moveFile(const QString& from, const QString& to, QString* reason)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)

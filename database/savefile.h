@@ -11,6 +11,11 @@
 // Writes the bytes as the whole file.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// The name filter of the files that a writing of the file killed midway leaves beside it: on a
+// disk that gives no unnamed temporary files the writer writes under the file's name followed
+// by a dot and six letters.
+QString interruptedWriteFilter(const QString& fileName);
+
 // Moves the file to the path, replacing a file there: renamed within a file system, copied
 // through the writer across file systems, so that the path holds the whole file or stays as it
 // was. False with the reason, which names no path.

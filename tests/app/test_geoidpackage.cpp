@@ -8,6 +8,7 @@
 #include "testfiles.h"
 
 #include "app/geoidpackage.h"
+#include "database/savefile.h"
 #include "database/novalue.h"
 #include "records/coordsysinfoxml.h"
 #include "records/vertcoordsysdetails.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -171,6 +173,39 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
+// Every file and folder below the folder by its relative path, a folder's with a slash after
+// it; a file with its bytes.
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relativePath = QDir(folder).relativeFilePath(path);
+        if (it.fileInfo().isDir())
+            contents.insert(relativePath + '/', QByteArray());
+        else
+            contents.insert(relativePath, readFile(path));
+    }
+    return contents;
+}
+
+// The files that the registry file in the folder names, and the registry file.
+QStringList registeredFiles(const QString& folder)
+{
+    CGeoidList registry;
+    registry.readXml(folder.toStdString(), "data.xml");
+    QStringList files{QStringLiteral("data.xml")};
+    for (const auto& item : registry.getEntries()) {
+        for (const std::string& name : {item.second.GridDataFileName, item.second.GridCoordSysFileName,
+                                        item.second.GridMetadataFileName})
+            files.append(QString::fromStdString(name));
+    }
+    files.sort();
+    return files;
+}
+
 // A field of a member's entry in the archive's index given another value: its compressed
 // size (at 20) or its size (at 24).
 struct DeclaredSize {
@@ -244,6 +279,8 @@ private slots:
     void registryNotWrittenWholeRefusesThePackage();
     void diskRefusesTheGrid_data();
     void diskRefusesTheGrid();
+    void interruptedInstallation_data();
+    void interruptedInstallation();
     void vertCoordSystemsWithoutDatabase();
     void vertCoordSystemsOnBusyDatabase();
     void gridValues_data();
@@ -662,45 +699,132 @@ void TestGeoidPackage::diskRefusesTheGrid_data()
     // The data folder lies on a disk of its own, so the grids are copied there.
     QTest::addColumn<bool>("otherDisk");
     QTest::addColumn<int>("writeError");
+    // A rename onto this file of the data folder is refused.
+    QTest::addColumn<QString>("refusedName");
+    // The end of the refusal, %1 standing for the data folder.
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("the disk does not keep the files") << EIO << false << 0 << "ошибка ввода-вывода";
-    QTest::newRow("another disk, full") << 0 << true << ENOSPC
-                                        << "Не удалось перенести файл \"G.raw\" в папку «%1»: нет места на диске";
-    QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT
-                                                  << "Не удалось перенести файл \"G.raw\" в папку «%1»: нет места на диске";
+    const QString noSpace = QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: нет места на диске");
+    QTest::newRow("the disk does not keep the files")
+        << EIO << false << 0 << QString() << QStringLiteral("Не удалось записать файл \"%1/data.xml\": ошибка ввода-вывода");
+    QTest::newRow("another disk, full") << 0 << true << ENOSPC << QString() << noSpace;
+    QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT << QString() << noSpace;
+    QTest::newRow("another disk, the copy not kept")
+        << EIO << true << 0 << QString()
+        << QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: ошибка ввода-вывода");
+    QTest::newRow("a grid refused its name, the registry writable")
+        << 0 << false << 0 << QStringLiteral("G_meta.xml")
+        << QStringLiteral("Не удалось перенести файл \"G_meta.xml\" в папку «%1»: ошибка ввода-вывода");
 }
 
-// A grid the disk does not take whole refuses the package and leaves nothing behind in the data
-// folder; with room again, the grid is stored under its own name.
+// A grid the disk does not take whole refuses the package and leaves the data folder as it was,
+// the registry unchanged; with room again, the grid is stored under its own name. A file moved
+// across disks whose copy the disk does not keep stays where it was, and the old file at the
+// target too.
 void TestGeoidPackage::diskRefusesTheGrid()
 {
     QFETCH(int, syncError);
     QFETCH(bool, otherDisk);
     QFETCH(int, writeError);
+    QFETCH(QString, refusedName);
     QFETCH(QString, reason);
     const CGridFixture raw = planeGeoidFixtures().at(1);
-    const QString registryPath = QDir(dataFolder()).filePath("data.xml");
-    const QByteArray registryBefore = readFile(registryPath);
+    const QMap<QString, QByteArray> contentsBefore = folderContents(dataFolder());
     const auto addUnderOtherName = [](const QString&) { return true; };
+    const int renameError = otherDisk ? EXDEV : refusedName.isEmpty() ? 0 : EIO;
+    const QString renamed = otherDisk ? dataFolder() : QDir(dataFolder()).filePath(refusedName);
     CGeoidInstallation installation;
     {
-        const CFailingRename rename(otherDisk ? EXDEV : 0);
-        const CFailingSync sync(syncError);
+        const CFailingRename rename(renameError, renamed);
+        const CFailingSync sync(syncError, dataFolder());
         const CFailingWrites writes(writeError, raw.grid.size() / 2, dataFolder());
         installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
     }
     QVERIFY(!installation.installed);
-    QVERIFY2(installation.error.endsWith(reason.arg(QDir::toNativeSeparators(dataFolder()))), qPrintable(installation.error));
-    QCOMPARE(filesBelow(dataFolder()), QStringList{"data.xml"});
-    QCOMPARE(readFile(registryPath), registryBefore);
+    QCOMPARE(folderContents(dataFolder()), contentsBefore);
     QVERIFY(!m_registry.hasEntries());
 
-    const CFailingRename rename(otherDisk ? EXDEV : 0);
+    if (otherDisk && syncError != 0) {
+        const QString source = m_work->filePath("moved.grd");
+        const QString target = QDir(dataFolder()).filePath("old.grd");
+        QVERIFY(writeFile(source, "new") && writeFile(target, "old"));
+        {
+            const CFailingRename rename(EXDEV, dataFolder());
+            const CFailingSync sync(syncError, dataFolder());
+            QVERIFY(!moveFile(source, target));
+        }
+        QCOMPARE(readFile(source), QByteArray("new"));
+        QCOMPARE(readFile(target), QByteArray("old"));
+        QVERIFY(QFile::remove(target));
+    }
+    QVERIFY2(installation.error.endsWith(reason.arg(QDir::toNativeSeparators(dataFolder()))), qPrintable(installation.error));
+
+    const CFailingRename rename(otherDisk ? EXDEV : 0, dataFolder());
     installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
     QVERIFY2(installation.installed, qPrintable(installation.error));
     QCOMPARE(readFile(QDir(dataFolder()).filePath("G.raw")), raw.grid);
-    QCOMPARE(filesBelow(dataFolder()), (QStringList{"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"}));
+    QCOMPARE(folderContents(dataFolder()).keys(), (QStringList{"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"}));
+}
+
+void TestGeoidPackage::interruptedInstallation_data()
+{
+    QTest::addColumn<bool>("installedBefore");
+    QTest::newRow("into an empty data folder") << false;
+    QTest::newRow("beside the same geoid installed") << true;
+}
+
+// A data folder on another disk that gives no unnamed temporary files, such as a FAT stick: an
+// installation killed at any of its writes there, then run again, leaves the folder holding only
+// what the registry names, the geoid's grids under their own names, and the grids installed
+// before as they were.
+void TestGeoidPackage::interruptedInstallation()
+{
+    QFETCH(bool, installedBefore);
+    const CGridFixture raw = planeGeoidFixtures().at(1);
+    const Members members = fixturePackage(raw);
+    const QString path = package(members);
+    const auto addUnderOtherName = [](const QString&) { return true; };
+    const QString counter = installedBefore ? QStringLiteral("[1]") : QString();
+    const QStringList ownNames{"G" + counter + ".raw", "G_cs" + counter + ".xml", "G_meta" + counter + ".xml"};
+    const QRegularExpression writerFile(QStringLiteral("\\.[A-Za-z]{6}$"));
+    bool writerFileLeft = false;
+    int count = 1;
+    for (;; ++count) {
+        QTemporaryDir folder;
+        QVERIFY(writeFile(QDir(folder.path()).filePath("data.xml"), registry(QByteArray())));
+        CGeoidList geoids(readCoordSysInfo);
+        geoids.readXml(folder.path().toStdString(), "data.xml");
+        if (installedBefore)
+            QVERIFY(installGeoidPackage(path, folder.path(), geoids, addUnderOtherName).installed);
+        const QMap<QString, QByteArray> contentsBefore = folderContents(folder.path());
+        const CFailingRename rename(EXDEV, folder.path());
+        const CNoUnnamedFiles unnamed(folder.path());
+        const ChildEnd end = runKilledAtChange(folder.path(), count, [&] {
+            return installGeoidPackage(path, folder.path(), geoids, addUnderOtherName).installed;
+        });
+        QVERIFY(end != ChildEnd::Failed);
+        if (end == ChildEnd::Succeeded)
+            break;
+        writerFileLeft = writerFileLeft || !filesBelow(folder.path()).filter(writerFile).isEmpty();
+
+        // The program is started again.
+        geoids.readXml(folder.path().toStdString(), "data.xml");
+        const CGeoidInstallation installation = installGeoidPackage(path, folder.path(), geoids, addUnderOtherName);
+        QVERIFY2(installation.installed, qPrintable(QStringLiteral("%1: %2").arg(count).arg(installation.error)));
+        QCOMPARE(folderContents(folder.path()).keys(), registeredFiles(folder.path()));
+        const CGeoidEntry& entry = geoids.getEntries().at("G" + counter.toStdString());
+        QCOMPARE((QStringList{QString::fromStdString(entry.GridDataFileName), QString::fromStdString(entry.GridCoordSysFileName),
+                              QString::fromStdString(entry.GridMetadataFileName)}),
+                 ownNames);
+        for (int k = 0; k < ownNames.size(); ++k)
+            QCOMPARE(readFile(QDir(folder.path()).filePath(ownNames[k])), members[k + 1].second);
+        for (auto before = contentsBefore.cbegin(); before != contentsBefore.cend(); ++before) {
+            if (before.key() != QLatin1String("data.xml"))
+                QCOMPARE(readFile(QDir(folder.path()).filePath(before.key())), before.value());
+        }
+    }
+    QVERIFY(count > 1);
+    QVERIFY(writerFileLeft);
 }
 
 // The geoid is installed; the result says that its vertical systems were not added.

@@ -5,10 +5,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/fsuid.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -16,11 +23,20 @@ namespace {
 constexpr uid_t nobody = 65534;
 
 std::atomic<int> syncError{0};
+QByteArray syncFolder;
 std::atomic<int> renameError{0};
-QString renameTarget;
+QString renamePath;
+bool renamePathIsFolder = false;
 std::atomic<int> writeError{0};
 std::atomic<qint64> writeRoom{0};
 QByteArray writeFolder;
+std::atomic<bool> unnamedFilesRefused{false};
+QByteArray unnamedFilesFolder;
+std::atomic<int> creationError{0};
+QByteArray creationSuffix;
+std::atomic<int> changesBeforeSignal{0};
+QByteArray signalFolder;
+int changeSignal = SIGKILL;
 
 template <typename Function>
 Function* systemCall(const char* name)
@@ -34,32 +50,89 @@ int refuse(int systemError)
     return -1;
 }
 
-QString folderOf(const char* path)
+// The folder's real path followed by a slash, as paths below it start.
+QByteArray folderPrefix(const QString& folder)
 {
-    return QFileInfo(QString::fromLocal8Bit(path)).absolutePath();
+    return QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '/';
+}
+
+bool isBelowFolder(const QString& path, const QString& folder)
+{
+    return QFileInfo(path).absoluteFilePath().startsWith(folder + '/');
 }
 
 bool renameRefused(const char* from, const char* to)
 {
     if (renameError == 0)
         return false;
-    if (!renameTarget.isEmpty())
-        return QFileInfo(QString::fromLocal8Bit(to)).absoluteFilePath() == renameTarget;
-    return folderOf(from) != folderOf(to);
+    const QString target = QString::fromLocal8Bit(to);
+    if (!renamePathIsFolder)
+        return QFileInfo(target).absoluteFilePath() == renamePath;
+    return isBelowFolder(QString::fromLocal8Bit(from), renamePath) != isBelowFolder(target, renamePath);
 }
 
-bool isBelowWriteFolder(int fd)
+// Whether the path (its folder, for a file not yet made) lies below the folder prefix.
+bool isBelow(const char* path, const QByteArray& prefix)
+{
+    char real[PATH_MAX];
+    if (realpath(path, real))
+        return QByteArray(real).append('/').startsWith(prefix);
+    const char* slash = strrchr(path, '/');
+    const QByteArray folder = slash ? QByteArray(path, int(slash - path)) : QByteArray(".");
+    return realpath(folder.constData(), real) && QByteArray(real).append('/').startsWith(prefix);
+}
+
+bool isBelow(int fd, const QByteArray& prefix)
 {
     char path[4096];
     const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
     const ssize_t length = readlink(link.constData(), path, sizeof(path));
-    return length > 0 && QByteArray(path, int(length)).startsWith(writeFolder);
+    return length > 0 && QByteArray(path, int(length)).startsWith(prefix);
+}
+
+bool syncRefused(int fd)
+{
+    return syncError != 0 && (syncFolder.isEmpty() || isBelow(fd, syncFolder));
+}
+
+void signalAtChange()
+{
+    if (--changesBeforeSignal == 0)
+        ::kill(::getpid(), changeSignal);
+}
+
+void countChange(int fd, size_t count)
+{
+    if (changesBeforeSignal > 0 && count > 0 && isBelow(fd, signalFolder))
+        signalAtChange();
+}
+
+void countRename(const char* to)
+{
+    if (changesBeforeSignal > 0 && isBelow(to, signalFolder))
+        signalAtChange();
+}
+
+// The error number that refuses the open; 0 when it goes through.
+int openRefusal(const char* path, int flags)
+{
+    if (unnamedFilesRefused && (flags & O_TMPFILE) == O_TMPFILE && isBelow(path, unnamedFilesFolder))
+        return EOPNOTSUPP;
+    if (creationError == 0 || !(flags & O_CREAT) || !QByteArray(path).endsWith(creationSuffix) || access(path, F_OK) == 0)
+        return 0;
+    return creationError;
+}
+
+// The mode argument that an open creating a file gives.
+mode_t openMode(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
 }
 
 // The bytes of a write that still fit; -1 when none do and the write fails.
 ssize_t roomFor(int fd, size_t count)
 {
-    if (writeError == 0 || count == 0 || !isBelowWriteFolder(fd))
+    if (writeError == 0 || count == 0 || !isBelow(fd, writeFolder))
         return ssize_t(count);
     static std::mutex lock;
     const std::lock_guard<std::mutex> guard(lock);
@@ -71,6 +144,28 @@ ssize_t roomFor(int fd, size_t count)
     return ssize_t(written);
 }
 
+// A child process running the work, sent the signal at its count-th change below the folder.
+pid_t startChild(const QString& folder, int count, const std::function<bool()>& work, int signal)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    signalFolder = folderPrefix(folder);
+    changeSignal = signal;
+    changesBeforeSignal = count;
+    _exit(work() ? 0 : 1);
+}
+
+// How the child ended or stopped; false when that cannot be told.
+bool waitFor(pid_t child, int options, int& status)
+{
+    while (waitpid(child, &status, options) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -78,24 +173,39 @@ extern "C" {
 int fdatasync(int fd)
 {
     static const auto call = systemCall<int(int)>("fdatasync");
-    return syncError != 0 ? refuse(syncError) : call(fd);
+    return syncRefused(fd) ? refuse(syncError) : call(fd);
 }
 
 int fsync(int fd)
 {
     static const auto call = systemCall<int(int)>("fsync");
-    return syncError != 0 ? refuse(syncError) : call(fd);
+    return syncRefused(fd) ? refuse(syncError) : call(fd);
 }
 
 int rename(const char* from, const char* to) noexcept
 {
     static const auto call = systemCall<int(const char*, const char*)>("rename");
-    return renameRefused(from, to) ? refuse(renameError) : call(from, to);
+    if (renameRefused(from, to))
+        return refuse(renameError);
+    countRename(to);
+    return call(from, to);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    static const auto call = systemCall<int(const char*, int, ...)>("open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = openMode(flags, arguments);
+    va_end(arguments);
+    const int refusal = openRefusal(path, flags);
+    return refusal != 0 ? refuse(refusal) : call(path, flags, mode);
 }
 
 ssize_t write(int fd, const void* data, size_t count)
 {
     static const auto call = systemCall<ssize_t(int, const void*, size_t)>("write");
+    countChange(fd, count);
     const ssize_t room = roomFor(fd, count);
     return room < 0 ? room : call(fd, data, size_t(room));
 }
@@ -103,6 +213,7 @@ ssize_t write(int fd, const void* data, size_t count)
 ssize_t pwrite(int fd, const void* data, size_t count, off_t offset)
 {
     static const auto call = systemCall<ssize_t(int, const void*, size_t, off_t)>("pwrite");
+    countChange(fd, count);
     const ssize_t room = roomFor(fd, count);
     return room < 0 ? room : call(fd, data, size_t(room), offset);
 }
@@ -110,14 +221,16 @@ ssize_t pwrite(int fd, const void* data, size_t count, off_t offset)
 ssize_t pwrite64(int fd, const void* data, size_t count, off64_t offset)
 {
     static const auto call = systemCall<ssize_t(int, const void*, size_t, off64_t)>("pwrite64");
+    countChange(fd, count);
     const ssize_t room = roomFor(fd, count);
     return room < 0 ? room : call(fd, data, size_t(room), offset);
 }
 
 } // extern "C"
 
-CFailingSync::CFailingSync(int systemError)
+CFailingSync::CFailingSync(int systemError, const QString& folder)
 {
+    syncFolder = folder.isEmpty() ? QByteArray() : folderPrefix(folder);
     syncError = systemError;
 }
 
@@ -126,9 +239,10 @@ CFailingSync::~CFailingSync()
     syncError = 0;
 }
 
-CFailingRename::CFailingRename(int systemError, const QString& onto)
+CFailingRename::CFailingRename(int systemError, const QString& path)
 {
-    renameTarget = onto.isEmpty() ? QString() : QFileInfo(onto).absoluteFilePath();
+    renamePath = QFileInfo(path).absoluteFilePath();
+    renamePathIsFolder = QFileInfo(path).isDir();
     renameError = systemError;
 }
 
@@ -139,7 +253,7 @@ CFailingRename::~CFailingRename()
 
 CFailingWrites::CFailingWrites(int systemError, qint64 freeBytes, const QString& folder)
 {
-    writeFolder = QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '/';
+    writeFolder = folderPrefix(folder);
     writeRoom = freeBytes;
     writeError = systemError;
 }
@@ -147,6 +261,60 @@ CFailingWrites::CFailingWrites(int systemError, qint64 freeBytes, const QString&
 CFailingWrites::~CFailingWrites()
 {
     writeError = 0;
+}
+
+CNoUnnamedFiles::CNoUnnamedFiles(const QString& folder)
+{
+    unnamedFilesFolder = folderPrefix(folder);
+    unnamedFilesRefused = true;
+}
+
+CNoUnnamedFiles::~CNoUnnamedFiles()
+{
+    unnamedFilesRefused = false;
+}
+
+CFailingCreation::CFailingCreation(int systemError, const QString& nameSuffix)
+{
+    creationSuffix = QFile::encodeName(nameSuffix);
+    creationError = systemError;
+}
+
+CFailingCreation::~CFailingCreation()
+{
+    creationError = 0;
+}
+
+ChildEnd runKilledAtChange(const QString& folder, int count, const std::function<bool()>& work)
+{
+    const pid_t child = startChild(folder, count, work, SIGKILL);
+    int status = 0;
+    if (child < 0 || !waitFor(child, 0, status))
+        return ChildEnd::Failed;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return ChildEnd::Killed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Succeeded : ChildEnd::Failed;
+}
+
+CStoppedChild::CStoppedChild(const QString& folder, int count, const std::function<bool()>& work)
+    : m_child(startChild(folder, count, work, SIGSTOP))
+{
+    int status = 0;
+    m_stopped = m_child > 0 && waitFor(m_child, WUNTRACED, status) && WIFSTOPPED(status);
+}
+
+CStoppedChild::~CStoppedChild()
+{
+    if (m_child <= 0)
+        return;
+    ::kill(m_child, SIGKILL);
+    int status = 0;
+    waitFor(m_child, 0, status);
+}
+
+bool CStoppedChild::isStopped() const
+{
+    return m_stopped;
 }
 
 CClosedFolder::CClosedFolder(const QString& folder)

@@ -3,26 +3,28 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // System calls of this process that fail on demand, for as long as the object lives, as a
 // failing disk, a full one or a second file system would make them fail. Every other call goes
 // through to the system, and so does every call while the error number given is 0.
 
-// Every fdatasync and fsync fails with the error number.
+// Every fdatasync and fsync fails with the error number; given a folder, those of files below it.
 class CFailingSync
 {
 public:
-    explicit CFailingSync(int systemError);
+    explicit CFailingSync(int systemError, const QString& folder = QString());
     ~CFailingSync();
     CFailingSync(const CFailingSync&) = delete;
     CFailingSync& operator=(const CFailingSync&) = delete;
 };
 
-// A rename onto the given path fails with the error number; with no path given, every rename
-// between two folders does, as between two file systems.
+// A rename onto the file fails with the error number; given a folder, every rename into or out
+// of it (its sub-folders included) does, as between two file systems.
 class CFailingRename
 {
 public:
-    explicit CFailingRename(int systemError, const QString& onto = QString());
+    CFailingRename(int systemError, const QString& path);
     ~CFailingRename();
     CFailingRename(const CFailingRename&) = delete;
     CFailingRename& operator=(const CFailingRename&) = delete;
@@ -38,6 +40,54 @@ public:
     ~CFailingWrites();
     CFailingWrites(const CFailingWrites&) = delete;
     CFailingWrites& operator=(const CFailingWrites&) = delete;
+};
+
+// The disk of the folder gives no unnamed temporary files: an O_TMPFILE open in the folder or below
+// it fails with EOPNOTSUPP, as on a FAT disk.
+class CNoUnnamedFiles
+{
+public:
+    explicit CNoUnnamedFiles(const QString& folder);
+    ~CNoUnnamedFiles();
+    CNoUnnamedFiles(const CNoUnnamedFiles&) = delete;
+    CNoUnnamedFiles& operator=(const CNoUnnamedFiles&) = delete;
+};
+
+// A new file whose name ends with the suffix cannot be made: the open that would create it fails
+// with the error number, as ENOSPC on a disk with no inode left.
+class CFailingCreation
+{
+public:
+    CFailingCreation(int systemError, const QString& nameSuffix);
+    ~CFailingCreation();
+    CFailingCreation(const CFailingCreation&) = delete;
+    CFailingCreation& operator=(const CFailingCreation&) = delete;
+};
+
+// How a work run in a child process ended.
+enum class ChildEnd { Killed, Succeeded, Failed };
+
+// Runs the work in a child process that is killed (SIGKILL) at its count-th change below the
+// folder, a write into a file there or a rename into it, as a power cut or a killed program
+// stops it; that change is not made. The stand-ins active here are active in the child.
+ChildEnd runKilledAtChange(const QString& folder, int count, const std::function<bool()>& work);
+
+// A child process running the work, stopped (SIGSTOP) at its count-th change below the folder,
+// as another copy of the program busy there; killed when the object goes.
+class CStoppedChild
+{
+public:
+    CStoppedChild(const QString& folder, int count, const std::function<bool()>& work);
+    ~CStoppedChild();
+    CStoppedChild(const CStoppedChild&) = delete;
+    CStoppedChild& operator=(const CStoppedChild&) = delete;
+
+    // False when the work ended before that change.
+    bool isStopped() const;
+
+private:
+    int m_child;
+    bool m_stopped = false;
 };
 
 // The folder takes no new file from this process, while the files in it stay as writable as

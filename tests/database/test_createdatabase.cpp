@@ -156,6 +156,9 @@ private slots:
     void emptyFileReplaced();
     void missingFolder();
     void failureLeavesNothing();
+    void refusedMoveIntoPlace();
+    void killedCreationLeavesNothing();
+    void creationInProgressKept();
     void fullDisk_data();
     void fullDisk();
     void defaultConnectionKept();
@@ -486,15 +489,74 @@ void TestCreateDatabase::failureLeavesNothing()
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList{Created});
 }
 
+// The built database cannot be renamed over the target: nothing is created, and the file it
+// was built in goes.
+void TestCreateDatabase::refusedMoveIntoPlace()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("new.db");
+    QString error;
+    {
+        const CFailingRename rename(EIO, path);
+        QVERIFY(!createDatabase(path, "Test", QString(), &error));
+    }
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось записать файл \"%1\": ").arg(QDir::toNativeSeparators(path))),
+             qPrintable(error));
+    QCOMPARE(folderEntries(folder.path()), QStringList());
+}
+
+// A creation killed at any of its writes in the folder leaves what the next creation there
+// removes, whatever target that one is for.
+void TestCreateDatabase::killedCreationLeavesNothing()
+{
+    int count = 1;
+    for (;; ++count) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("new.db");
+        const ChildEnd end =
+            runKilledAtChange(folder.path(), count, [&path] { return createDatabase(path, "Killed", QString()); });
+        QVERIFY(end != ChildEnd::Failed);
+        if (end == ChildEnd::Succeeded)
+            break;
+        QVERIFY(!folderEntries(folder.path()).isEmpty());
+        QVERIFY(createDatabase(path, "Test", QString()));
+        QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
+    }
+    QVERIFY(count > 1);
+}
+
+// Another process still building a database in the folder keeps its files while a creation runs
+// there; once it is killed, the next creation removes them.
+void TestCreateDatabase::creationInProgressKept()
+{
+    QTemporaryDir folder;
+    {
+        const CStoppedChild other(folder.path(), 5,
+                                  [&folder] { return createDatabase(folder.filePath("other.db"), "Other", QString()); });
+        QVERIFY(other.isStopped());
+        QStringList entries = folderEntries(folder.path());
+        QVERIFY(!entries.isEmpty());
+        QVERIFY(createDatabase(folder.filePath("new.db"), "Test", QString()));
+        entries.append("new.db");
+        entries.sort();
+        QCOMPARE(folderEntries(folder.path()), entries);
+    }
+    QVERIFY(createDatabase(folder.filePath("third.db"), "Test", QString()));
+    QCOMPARE(folderEntries(folder.path()), (QStringList{"new.db", "third.db"}));
+}
+
 void TestCreateDatabase::fullDisk_data()
 {
     QTest::addColumn<int>("systemError");
     QTest::addColumn<qint64>("freeBytes");
+    // No file can be made for the journal, as on a disk with no inode left.
+    QTest::addColumn<bool>("noFileLeft");
 
-    QTest::newRow("no room at all") << ENOSPC << qint64(0);
-    QTest::newRow("room for part of it") << ENOSPC << qint64(20 * 1024);
-    QTest::newRow("quota exceeded") << EDQUOT << qint64(0);
-    QTest::newRow("quota reached on the way") << EDQUOT << qint64(20 * 1024);
+    QTest::newRow("no room at all") << ENOSPC << qint64(0) << false;
+    QTest::newRow("room for part of it") << ENOSPC << qint64(20 * 1024) << false;
+    QTest::newRow("quota exceeded") << EDQUOT << qint64(0) << false;
+    QTest::newRow("quota reached on the way") << EDQUOT << qint64(20 * 1024) << false;
+    QTest::newRow("no inode left for the journal") << 0 << qint64(0) << true;
 }
 
 // A disk without room for the new database says so, whatever SQLite calls it, without the
@@ -503,10 +565,12 @@ void TestCreateDatabase::fullDisk()
 {
     QFETCH(int, systemError);
     QFETCH(qint64, freeBytes);
+    QFETCH(bool, noFileLeft);
     QTemporaryDir folder;
     QString error;
     {
         const CFailingWrites writes(systemError, freeBytes, folder.path());
+        const CFailingCreation creation(noFileLeft ? ENOSPC : 0, QStringLiteral("-journal"));
         QVERIFY(!createDatabase(folder.filePath("new.db"), "Test", QString(), &error));
     }
     QVERIFY2(error.endsWith(QStringLiteral(": нет места на диске для базы данных")), qPrintable(error));

@@ -84,6 +84,7 @@ void TestDatabaseError::realFailures_data()
     QTest::newRow("a commit while another program reads the file") << "held commit" << heldText;
     QTest::newRow("a write to a file opened read-only") << "read-only" << "база данных открыта только для чтения";
     QTest::newRow("a folder closed to writing") << "closed folder" << "нет прав на запись в папку базы данных";
+    QTest::newRow("a journal on a disk with no inode left") << "no inode" << "нет места на диске для базы данных";
     QTest::newRow("a text file") << "text" << "файл не является базой данных";
     QTest::newRow("a file cut short") << "truncated" << "файл базы данных повреждён";
     QTest::newRow("a file in a missing folder") << "missing folder" << "файл базы данных не открывается";
@@ -112,6 +113,9 @@ void TestDatabaseError::realFailures()
         failure = statementFailure("INSERT INTO datum (name) VALUES('Новый');");
     } else if (kind == "closed folder") {
         const CClosedFolder closed(database.folder());
+        failure = statementFailure("INSERT INTO datum (name) VALUES('Новый');");
+    } else if (kind == "no inode") {
+        const CFailingCreation creation(ENOSPC, QStringLiteral("-journal"));
         failure = statementFailure("INSERT INTO datum (name) VALUES('Новый');");
     } else if (kind == "text" || kind == "truncated") {
         QVERIFY(writeFile(path, kind == "text" ? QByteArray(4096, 'x') : readAll(database.path()).left(8192)));
