@@ -243,9 +243,10 @@ private:
 
 // Under the data folder's lock, so that no other copy of the program places or registers files
 // meanwhile, renames the gathered grid files to their names there, names them in the entry and
-// adds the entry to the registry; false with the reason, leaving no grid file placed.
-bool placeAndRegister(const QString& dataFolder, const CGatheredGrids& gathered, CGeoidEntry& entry,
-                      CGeoidList& registry, QString* error)
+// adds the entry to the registry, written by way of the work folder; false with the reason,
+// leaving no grid file placed.
+bool placeAndRegister(const QString& dataFolder, const QString& workFolder, const CGatheredGrids& gathered,
+                      CGeoidEntry& entry, CGeoidList& registry, QString* error)
 {
     const CFileLock lock(dataFolder, true);
     CPlacedGridFiles placed(dataFolder, registeredFiles(registry, dataFolder));
@@ -260,7 +261,7 @@ bool placeAndRegister(const QString& dataFolder, const CGatheredGrids& gathered,
     }
     for (std::string* name : {&entry.GridDataFileName, &entry.GridCoordSysFileName, &entry.GridMetadataFileName})
         *name = placedNames.at(*name);
-    if (!registry.writeXml(entry, error))
+    if (!registry.writeXml(entry, error, workFolder))
         return false;
     placed.keep();
     return true;
@@ -391,14 +392,14 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
                                  .arg(QDir::toNativeSeparators(dataFolder), fileErrorText(dataFolder, FileWrite));
         return installation;
     }
-    // The grids reach the data folder in a work folder of their own, and take their names there
-    // only once all of them are there; an interrupted installation's work folder and registry
-    // file are removed first.
+    // The grids and the registry file reach the data folder in a work folder of their own, and
+    // take their names there only once all of them are there; an interrupted installation's work
+    // folder is removed first.
     CWorkEntry workFolder(CWorkEntry::Folder, workFolderPrefix);
     CGatheredGrids gathered;
-    if (!workFolder.create(dataFolder, &installation.error, interruptedWriteFilter(registryFileName))
+    if (!workFolder.create(dataFolder, &installation.error)
         || !gatherGridFiles(packageFolder.path(), dataFolder, workFolder.path(), entry, gathered, &installation.error)
-        || !placeAndRegister(dataFolder, gathered, entry, registry, &installation.error))
+        || !placeAndRegister(dataFolder, workFolder.path(), gathered, entry, registry, &installation.error))
         return installation;
     installation.installed = true;
     installation.name = QString::fromStdString(entry.Name);

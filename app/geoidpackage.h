@@ -37,10 +37,10 @@ using CGeoidNameQuestion = std::function<bool(const QString& name)>;
 // the grid's coordinate system, every grid value) and every vertical coordinate system is read
 // through the reading check of the exchange imports; what does not read refuses the package.
 // A failed installation leaves no grid file and no registry change behind; the vertical
-// coordinate systems are stored all or none. The grids reach the data folder in a work folder
-// there and take their names only once all of them are there; an installation first removes
-// what an interrupted one left (its work folder, a registry file written partway) and replaces
-// a grid file of the package's name, or of one of its «[n]» names, that no registry entry names.
+// coordinate systems are stored all or none. The grids and the registry file reach the data
+// folder in a work folder there and take their names only once all of them are there; an
+// installation first removes the work folder that an interrupted one left, and replaces a grid
+// file of the package's name, or of one of its «[n]» names, that no registry entry names.
 CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString& dataFolder, CGeoidList& registry,
                                        const CGeoidNameQuestion& addUnderOtherName);
 

@@ -64,9 +64,18 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
     return file.open(error) && file.write(bytes.constData(), bytes.size(), error) && file.commit(error);
 }
 
-QString interruptedWriteFilter(const QString& fileName)
+bool writeFileBytesVia(const QString& folder, const QString& path, const QByteArray& bytes, QString* error)
 {
-    return fileName + QStringLiteral(".??????");
+    const QString workPath = QDir(folder).filePath(QFileInfo(path).fileName());
+    CTextFileWriter file(workPath);
+    QString reason;
+    if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit()) {
+        if (moveFile(workPath, path, &reason))
+            return true;
+    } else {
+        reason = file.reason();
+    }
+    return failWith(error, QString("Не удалось записать файл \"%1\": %2").arg(nativePath(path), reason));
 }
 
 bool moveFile(const QString& from, const QString& to, QString* reason)

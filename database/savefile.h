@@ -11,10 +11,10 @@
 // Writes the bytes as the whole file.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// The name filter of the files that a writing of the file killed midway leaves beside it: on a
-// disk that gives no unnamed temporary files the writer writes under the file's name followed
-// by a dot and six letters.
-QString interruptedWriteFilter(const QString& fileName);
+// Writes the bytes as the whole file by way of a folder on the file's disk: written there under
+// the file's name, then renamed over the file, so that a writing killed midway leaves nothing
+// beside the file. The failure names the file.
+bool writeFileBytesVia(const QString& folder, const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Moves the file to the path, replacing a file there: renamed within a file system, copied
 // through the writer across file systems, so that the path holds the whole file or stays as it

@@ -110,12 +110,10 @@ CWorkEntry::~CWorkEntry()
         removeEntry(m_path, m_companions);
 }
 
-bool CWorkEntry::create(const QString& folder, QString* reason, const QString& otherLeftovers)
+bool CWorkEntry::create(const QString& folder, QString* reason)
 {
     const CFileLock folderLock(folder, true);
     removeLeftovers(folder, m_prefix + placeholderFilter, m_companions);
-    if (!otherLeftovers.isEmpty())
-        removeLeftovers(folder, otherLeftovers, QStringList());
     if (!make(folder, reason))
         return false;
     m_lock = std::make_unique<CFileLock>(m_path, false);

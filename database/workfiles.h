@@ -39,10 +39,9 @@ public:
     CWorkEntry(const CWorkEntry&) = delete;
     CWorkEntry& operator=(const CWorkEntry&) = delete;
 
-    // Under the folder's lock, removes the unlocked leftovers of its kind there, and the files
-    // that the filter otherLeftovers matches, then makes the entry and locks it; false with the
-    // reason when it cannot be made.
-    bool create(const QString& folder, QString* reason, const QString& otherLeftovers = QString());
+    // Under the folder's lock, removes the unlocked leftovers of its kind there, then makes the
+    // entry and locks it; false with the reason when it cannot be made.
+    bool create(const QString& folder, QString* reason);
     const QString& path() const;
     void keep();
 

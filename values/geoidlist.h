@@ -75,8 +75,9 @@ public:
     // program may have added to it), and writes those back into the entry; a geoid of
     // that ID asked for before is loaded anew on the next request. False, with nothing
     // changed and the reason for the user, for an incomplete entry, a registry that
-    // was not read, or a registry file that cannot be read or rewritten whole.
-    bool writeXml(CGeoidEntry& entry, QString* error = nullptr);
+    // was not read, or a registry file that cannot be read or rewritten whole. Given a work
+    // folder on the registry's disk, the new file is written there and renamed over the old.
+    bool writeXml(CGeoidEntry& entry, QString* error = nullptr, const QString& workFolder = QString());
 
     bool containsName(const std::string& name) const;
     bool containsId(const std::string& id) const;

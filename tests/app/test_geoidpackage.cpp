@@ -775,8 +775,8 @@ void TestGeoidPackage::interruptedInstallation_data()
 
 // A data folder on another disk that gives no unnamed temporary files, such as a FAT stick: an
 // installation killed at any of its writes there, then run again, leaves the folder holding only
-// what the registry names, the geoid's grids under their own names, and the grids installed
-// before as they were.
+// what the registry names and the user's own files, the geoid's grids under their own names, and
+// what was there before as it was.
 void TestGeoidPackage::interruptedInstallation()
 {
     QFETCH(bool, installedBefore);
@@ -792,6 +792,8 @@ void TestGeoidPackage::interruptedInstallation()
     for (;; ++count) {
         QTemporaryDir folder;
         QVERIFY(writeFile(QDir(folder.path()).filePath("data.xml"), registry(QByteArray())));
+        // Named as the writer's own temporary files are: a dot and six letters.
+        QVERIFY(writeFile(QDir(folder.path()).filePath("data.xml.backup"), "<Data/>"));
         CGeoidList geoids(readCoordSysInfo);
         geoids.readXml(folder.path().toStdString(), "data.xml");
         if (installedBefore)
@@ -811,7 +813,9 @@ void TestGeoidPackage::interruptedInstallation()
         geoids.readXml(folder.path().toStdString(), "data.xml");
         const CGeoidInstallation installation = installGeoidPackage(path, folder.path(), geoids, addUnderOtherName);
         QVERIFY2(installation.installed, qPrintable(QStringLiteral("%1: %2").arg(count).arg(installation.error)));
-        QCOMPARE(folderContents(folder.path()).keys(), registeredFiles(folder.path()));
+        QStringList kept = registeredFiles(folder.path()) << QStringLiteral("data.xml.backup");
+        kept.sort();
+        QCOMPARE(folderContents(folder.path()).keys(), kept);
         const CGeoidEntry& entry = geoids.getEntries().at("G" + counter.toStdString());
         QCOMPARE((QStringList{QString::fromStdString(entry.GridDataFileName), QString::fromStdString(entry.GridCoordSysFileName),
                               QString::fromStdString(entry.GridMetadataFileName)}),
