@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <array>
 #include <map>
 #include <set>
 #include <private/qzipreader_p.h>
@@ -127,6 +128,13 @@ QString moveFailure(const QString& relativePath, const QString& dataFolder, cons
         .arg(relativePath, QDir::toNativeSeparators(dataFolder), reason);
 }
 
+// The entry's three grid file names, in the registry's order.
+template <class Entry>
+auto gridFileNames(Entry& entry)
+{
+    return std::array{&entry.GridDataFileName, &entry.GridCoordSysFileName, &entry.GridMetadataFileName};
+}
+
 QString cleanFileName(const std::string& name)
 {
     return QDir::cleanPath(QString::fromStdString(name));
@@ -142,8 +150,8 @@ std::set<QString> registeredFiles(const CGeoidList& registry, const QString& dat
     for (const CGeoidList* list : std::initializer_list<const CGeoidList*>{&registry, &current}) {
         for (const auto& item : list->getEntries()) {
             const CGeoidEntry& entry = item.second;
-            for (const std::string& name : {entry.GridDataFileName, entry.GridCoordSysFileName, entry.GridMetadataFileName})
-                files.insert(cleanFileName(name));
+            for (const std::string* name : gridFileNames(entry))
+                files.insert(cleanFileName(*name));
         }
     }
     return files;
@@ -157,8 +165,8 @@ using CGatheredGrids = std::map<std::string, QString>;
 bool gatherGridFiles(const QString& packageFolder, const QString& dataFolder, const QString& workFolder,
                      const CGeoidEntry& entry, CGatheredGrids& gathered, QString* error)
 {
-    for (const std::string& name : {entry.GridDataFileName, entry.GridCoordSysFileName, entry.GridMetadataFileName})
-        gathered[name];
+    for (const std::string* name : gridFileNames(entry))
+        gathered[*name];
     int number = 0;
     for (auto& [name, workPath] : gathered) {
         const QString relativePath = cleanFileName(name);
@@ -259,7 +267,7 @@ bool placeAndRegister(const QString& dataFolder, const QString& workFolder, cons
             return failWith(error, moveFailure(relativePath, dataFolder, reason));
         placedNames[name] = placedPath.toStdString();
     }
-    for (std::string* name : {&entry.GridDataFileName, &entry.GridCoordSysFileName, &entry.GridMetadataFileName})
+    for (std::string* name : gridFileNames(entry))
         *name = placedNames.at(*name);
     if (!registry.writeXml(entry, error, workFolder))
         return false;
