@@ -26,7 +26,8 @@ std::atomic<int> syncError{0};
 QByteArray syncFolder;
 std::atomic<int> renameError{0};
 QString renamePath;
-bool renamePathIsFolder = false;
+// The folder's prefix when the path given is a folder.
+QByteArray renameFolder;
 std::atomic<int> writeError{0};
 std::atomic<qint64> writeRoom{0};
 QByteArray writeFolder;
@@ -56,21 +57,6 @@ QByteArray folderPrefix(const QString& folder)
     return QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '/';
 }
 
-bool isBelowFolder(const QString& path, const QString& folder)
-{
-    return QFileInfo(path).absoluteFilePath().startsWith(folder + '/');
-}
-
-bool renameRefused(const char* from, const char* to)
-{
-    if (renameError == 0)
-        return false;
-    const QString target = QString::fromLocal8Bit(to);
-    if (!renamePathIsFolder)
-        return QFileInfo(target).absoluteFilePath() == renamePath;
-    return isBelowFolder(QString::fromLocal8Bit(from), renamePath) != isBelowFolder(target, renamePath);
-}
-
 // Whether the path (its folder, for a file not yet made) lies below the folder prefix.
 bool isBelow(const char* path, const QByteArray& prefix)
 {
@@ -80,6 +66,15 @@ bool isBelow(const char* path, const QByteArray& prefix)
     const char* slash = strrchr(path, '/');
     const QByteArray folder = slash ? QByteArray(path, int(slash - path)) : QByteArray(".");
     return realpath(folder.constData(), real) && QByteArray(real).append('/').startsWith(prefix);
+}
+
+bool renameRefused(const char* from, const char* to)
+{
+    if (renameError == 0)
+        return false;
+    if (renameFolder.isEmpty())
+        return QFileInfo(QString::fromLocal8Bit(to)).absoluteFilePath() == renamePath;
+    return isBelow(from, renameFolder) != isBelow(to, renameFolder);
 }
 
 bool isBelow(int fd, const QByteArray& prefix)
@@ -242,7 +237,7 @@ CFailingSync::~CFailingSync()
 CFailingRename::CFailingRename(int systemError, const QString& path)
 {
     renamePath = QFileInfo(path).absoluteFilePath();
-    renamePathIsFolder = QFileInfo(path).isDir();
+    renameFolder = QFileInfo(path).isDir() ? folderPrefix(path) : QByteArray();
     renameError = systemError;
 }
 
