@@ -27,13 +27,16 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QVector>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
 #include <private/qzipreader_p.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,8 +122,15 @@ bool extractPackage(const QString& packagePath, const QString& folder, QString* 
     return true;
 }
 
-// The form of the name of an installation's work folder in the data folder.
+// The work folder of an installation in the data folder, and the one in the temporary folder into
+// which the package is unpacked.
 const QString workFolderPrefix = QStringLiteral(".geoid-install-");
+const QString packageFolderPrefix = QStringLiteral(".geoid-package-");
+const QByteArray workFolderMark = QByteArrayLiteral("VELMORAN Quarvelometer: geoid installation\n");
+const QByteArray packageFolderMark = QByteArrayLiteral("VELMORAN Quarvelometer: geoid package\n");
+const QString packageFolderName = QStringLiteral("package");
+// The file of the work folder that names what the installation places in the data folder.
+const QString placedListName = QStringLiteral("list");
 
 QString moveFailure(const QString& relativePath, const QString& dataFolder, const QString& reason)
 {
@@ -140,21 +150,126 @@ QString cleanFileName(const std::string& name)
     return QDir::cleanPath(QString::fromStdString(name));
 }
 
-// The registry file and the grid files that the registry names, as read and as its file now
-// stands, relative to the data folder.
-std::set<QString> registeredFiles(const CGeoidList& registry, const QString& dataFolder)
+// The registry file and the grid files that the registries name, relative to the data folder.
+std::set<QString> registeredFiles(std::initializer_list<const CGeoidList*> registries)
 {
-    CGeoidList current;
-    current.readXml(dataFolder.toStdString(), registryFileName.toStdString());
     std::set<QString> files{registryFileName};
-    for (const CGeoidList* list : std::initializer_list<const CGeoidList*>{&registry, &current}) {
+    for (const CGeoidList* list : registries) {
         for (const auto& item : list->getEntries()) {
-            const CGeoidEntry& entry = item.second;
-            for (const std::string* name : gridFileNames(entry))
+            for (const std::string* name : gridFileNames(item.second))
                 files.insert(cleanFileName(*name));
         }
     }
     return files;
+}
+
+// The registry file of the data folder as it now stands; false with the reason, naming the file,
+// when it does not read.
+bool readCurrentRegistry(const QString& dataFolder, CGeoidList& current, QString* error)
+{
+    current.readXml(dataFolder.toStdString(), registryFileName.toStdString());
+    return current.readFault().isEmpty() || failWith(error, current.readFault());
+}
+
+// The registry as it was read and its file as it now stands both read; false with the fault,
+// naming the file, when one does not.
+bool registryReads(const CGeoidList& registry, const QString& dataFolder, QString* error)
+{
+    if (!registry.readFault().isEmpty())
+        return failWith(error, registry.readFault());
+    CGeoidList current;
+    return readCurrentRegistry(dataFolder, current, error);
+}
+
+bool makeDataFolder(const QString& dataFolder, QString* error)
+{
+    return QDir().mkpath(dataFolder)
+        || failWith(error, QStringLiteral("Не удалось создать папку «%1»: %2")
+                               .arg(QDir::toNativeSeparators(dataFolder), fileErrorText(dataFolder, FileWrite)));
+}
+
+// One line of the list of what an installation places: a grid ("grid") or a folder made for one
+// ("folder"), the file system's device and file numbers of the grid, and the path relative to the
+// data folder.
+struct CPlacedEntry {
+    bool isFolder = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    QString relativePath;
+
+    QByteArray line() const
+    {
+        return QByteArray(isFolder ? "folder" : "grid") + ' ' + QByteArray::number(device) + ' '
+               + QByteArray::number(inode) + ' ' + relativePath.toUtf8().toPercentEncoding() + '\n';
+    }
+};
+
+QVector<CPlacedEntry> readPlacedList(const QByteArray& bytes)
+{
+    QVector<CPlacedEntry> entries;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 4)
+            continue;
+        entries.append({fields[0] == "folder", fields[1].toULongLong(), fields[2].toULongLong(),
+                        QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3]))});
+    }
+    return entries;
+}
+
+// Removes from the data folder what a killed installation placed there and the registry does not
+// name: a grid only while it is the very file that was placed (the same file numbers), a folder
+// only while it is empty. False, leaving the leftover, when the registry does not read.
+bool releasePlacedFiles(const QString& dataFolder, int folderHandle, int leftoverHandle)
+{
+    QByteArray list;
+    // Without the list, no grid has been moved there.
+    if (!readFileAt(leftoverHandle, placedListName, list))
+        return true;
+    CGeoidList current;
+    if (!readCurrentRegistry(dataFolder, current, nullptr))
+        return false;
+    const std::set<QString> registered = registeredFiles({&current});
+    const QVector<CPlacedEntry> placed = readPlacedList(list);
+    for (const CPlacedEntry& grid : placed) {
+        struct stat status {};
+        const QByteArray path = QFile::encodeName(grid.relativePath);
+        if (grid.isFolder || registered.count(grid.relativePath)
+            || ::fstatat(folderHandle, path.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
+            || quint64(status.st_dev) != grid.device || quint64(status.st_ino) != grid.inode)
+            continue;
+        ::unlinkat(folderHandle, path.constData(), 0);
+    }
+    for (auto folder = placed.crbegin(); folder != placed.crend(); ++folder) {
+        if (folder->isFolder)
+            ::unlinkat(folderHandle, QFile::encodeName(folder->relativePath).constData(), AT_REMOVEDIR);
+    }
+    return true;
+}
+
+CWorkKind installationKind(const QString& dataFolder)
+{
+    CWorkKind kind;
+    kind.kind = CWorkKind::Folder;
+    kind.prefix = workFolderPrefix;
+    kind.mark = workFolderMark;
+    // Grids under numbers and the writer's temporary files of them, the registry, the list.
+    kind.ownNames = QStringList{"[0-9]*", registryFileName, registryFileName + ".??????", placedListName + ".??????",
+                                placedListName};
+    kind.release = [dataFolder](int folderHandle, int leftoverHandle) {
+        return releasePlacedFiles(dataFolder, folderHandle, leftoverHandle);
+    };
+    return kind;
+}
+
+CWorkKind packageKind()
+{
+    CWorkKind kind;
+    kind.kind = CWorkKind::Folder;
+    kind.prefix = packageFolderPrefix;
+    kind.mark = packageFolderMark;
+    kind.ownNames = QStringList{packageFolderName};
+    return kind;
 }
 
 // The entry's grid files by their names in the package (a name given twice once), each with the
@@ -179,8 +294,22 @@ bool gatherGridFiles(const QString& packageFolder, const QString& dataFolder, co
     return true;
 }
 
-// Grid files renamed from the work folder into the data folder; removed again unless the
-// installation is kept.
+// The device and file numbers of the entry; false when it cannot be read.
+bool fileNumbers(const QString& path, CPlacedEntry& entry)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    entry.device = quint64(status.st_dev);
+    entry.inode = quint64(status.st_ino);
+    return true;
+}
+
+// Grid files renamed from the work folder into the data folder, each to its own name there or
+// to the first free of its «[n]» names, never over an entry there; removed again unless the
+// installation is kept. Before the first of them takes its name, the list of what is placed is
+// written into the work folder, so that the next installation removes exactly that if this one is
+// killed.
 class CPlacedGridFiles
 {
 public:
@@ -193,60 +322,95 @@ public:
     {
         for (const QString& path : m_paths)
             QFile::remove(path);
-        for (const QString& folder : m_folders)
-            QDir(folder).removeRecursively();
+        for (auto folder = m_list.crbegin(); folder != m_list.crend(); ++folder) {
+            if (folder->isFolder && m_foldersMade)
+                QDir(m_dataFolder).rmdir(folder->relativePath);
+        }
     }
 
-    // Renames the file to the relative path in the data folder, or to the first of its «[n]»
-    // names that no registry entry names and no file of this installation has, and gives the
-    // relative path used; false with the reason when it cannot. A file of that name there that
-    // no registry entry names was left by an interrupted installation and is replaced.
-    bool place(const QString& workPath, const QString& relativePath, QString& placedPath, QString* reason)
+    // Chooses the name of the file in the work folder: the relative path in the data folder when
+    // no entry is there and no registry entry names it, else the first such of its «[n]» names;
+    // gives the relative path chosen.
+    bool choose(const QString& workPath, const QString& relativePath, QString& chosenPath, QString* reason)
     {
+        CPlacedEntry grid;
+        if (!fileNumbers(workPath, grid))
+            return failWith(reason, fileErrorText(workPath, FileRead));
         const QFileInfo wanted(QDir(m_dataFolder).filePath(relativePath));
-        if (!makeFolder(wanted.absolutePath(), reason))
-            return false;
+        addFoldersFor(wanted.absolutePath());
         const QDir folder(wanted.absolutePath());
         const QString name =
             uniqueFileName(wanted.fileName(), [&](const QString& candidate) { return isTaken(folder.filePath(candidate)); });
-        const QString target = folder.filePath(name);
-        if (!moveFile(workPath, target, reason))
-            return false;
-        m_paths.append(target);
-        placedPath = QDir(m_dataFolder).relativeFilePath(target);
+        grid.relativePath = QDir(m_dataFolder).relativeFilePath(folder.filePath(name));
+        m_list.append(grid);
+        m_moves.append({workPath, grid.relativePath});
+        chosenPath = grid.relativePath;
+        return true;
+    }
+
+    // Writes the list into the work folder, makes the folders and renames the files to their
+    // chosen names; false with the relative path in the package that failed and the reason.
+    bool place(const QString& workFolder, QString* error)
+    {
+        QByteArray list;
+        for (const CPlacedEntry& entry : m_list)
+            list += entry.line();
+        CTextFileWriter file(QDir(workFolder).filePath(placedListName));
+        if (!file.open() || !file.write(list.constData(), list.size()) || !file.commit())
+            return failWith(error, QStringLiteral("Не удалось записать в папку «%1»: %2")
+                                       .arg(QDir::toNativeSeparators(m_dataFolder), file.reason()));
+        m_foldersMade = true;
+        for (const CPlacedEntry& entry : m_list) {
+            if (entry.isFolder && !QDir(m_dataFolder).mkdir(entry.relativePath))
+                return failWith(error, fileErrorText(QDir(m_dataFolder).filePath(entry.relativePath), FileWrite));
+        }
+        for (const auto& [workPath, relativePath] : m_moves) {
+            const QString target = QDir(m_dataFolder).filePath(relativePath);
+            QString reason;
+            if (!placeFile(workPath, target, &reason))
+                return failWith(error, moveFailure(relativePath, m_dataFolder, reason));
+            m_paths.append(target);
+        }
         return true;
     }
 
     void keep()
     {
         m_paths.clear();
-        m_folders.clear();
+        m_list.clear();
     }
 
 private:
     bool isTaken(const QString& path) const
     {
-        const QFileInfo file(path);
-        return m_registered.count(QDir(m_dataFolder).relativeFilePath(path)) != 0 || m_paths.contains(path)
-            || (file.exists() && !file.isFile());
+        struct stat status {};
+        const QString relativePath = QDir(m_dataFolder).relativeFilePath(path);
+        if (m_registered.count(relativePath) != 0 || ::lstat(QFile::encodeName(path).constData(), &status) == 0)
+            return true;
+        return std::any_of(m_list.cbegin(), m_list.cend(),
+                           [&](const CPlacedEntry& entry) { return entry.relativePath == relativePath; });
     }
 
-    // Makes the folder, remembering the outermost one made here.
-    bool makeFolder(const QString& folder, QString* reason)
+    // Lists the folders to make for the folder, outermost first.
+    void addFoldersFor(const QString& folder)
     {
-        QString outermost;
-        for (QDir dir(folder); !dir.exists(); dir.setPath(QFileInfo(dir.path()).path()))
-            outermost = dir.path();
-        if (outermost.isEmpty())
-            return true;
-        m_folders.append(outermost);
-        return QDir().mkpath(folder) || failWith(reason, fileErrorText(folder, FileWrite));
+        QStringList missing;
+        for (QDir dir(folder); !dir.exists(); dir.setPath(QFileInfo(dir.path()).path())) {
+            const QString relativePath = QDir(m_dataFolder).relativeFilePath(dir.path());
+            if (isTaken(dir.path()))
+                break;
+            missing.prepend(relativePath);
+        }
+        for (const QString& relativePath : missing)
+            m_list.append({true, 0, 0, relativePath});
     }
 
     QString m_dataFolder;
     std::set<QString> m_registered;
+    QVector<CPlacedEntry> m_list;
+    QVector<QPair<QString, QString>> m_moves;
     QStringList m_paths;
-    QStringList m_folders;
+    bool m_foldersMade = false;
 };
 
 // Under the data folder's lock, so that no other copy of the program places or registers files
@@ -257,16 +421,21 @@ bool placeAndRegister(const QString& dataFolder, const QString& workFolder, cons
                       CGeoidEntry& entry, CGeoidList& registry, QString* error)
 {
     const CFileLock lock(dataFolder, true);
-    CPlacedGridFiles placed(dataFolder, registeredFiles(registry, dataFolder));
+    CGeoidList current;
+    if (!readCurrentRegistry(dataFolder, current, error))
+        return false;
+    CPlacedGridFiles placed(dataFolder, registeredFiles({&registry, &current}));
     std::map<std::string, std::string> placedNames;
     for (const auto& [name, workPath] : gathered) {
         const QString relativePath = cleanFileName(name);
-        QString placedPath;
+        QString chosenPath;
         QString reason;
-        if (!placed.place(workPath, relativePath, placedPath, &reason))
+        if (!placed.choose(workPath, relativePath, chosenPath, &reason))
             return failWith(error, moveFailure(relativePath, dataFolder, reason));
-        placedNames[name] = placedPath.toStdString();
+        placedNames[name] = chosenPath.toStdString();
     }
+    if (!placed.place(workFolder, error))
+        return false;
     for (std::string* name : gridFileNames(entry))
         *name = placedNames.at(*name);
     if (!registry.writeXml(entry, error, workFolder))
@@ -378,35 +547,33 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
                                        const CGeoidNameQuestion& addUnderOtherName)
 {
     CGeoidInstallation installation;
-    const QTemporaryDir packageFolder;
+    // The package is unpacked into a work folder of the temporary folder, which the next
+    // installation removes should this one be killed.
+    CWorkEntry packageWork(packageKind());
+    if (!packageWork.create(QDir::tempPath(), &installation.error))
+        return installation;
+    const QString packageFolder = QDir(packageWork.path()).filePath(packageFolderName);
     CGeoidEntry entry;
     QVector<CVertCoordSysDetails> vertCoordSystems;
-    if (!packageFolder.isValid()) {
-        installation.error = QStringLiteral("Не удалось создать временную папку");
-        return installation;
-    }
-    if (!extractPackage(packagePath, packageFolder.path(), &installation.error)
-        || !readPackageGeoid(packageFolder.path(), registry.getGridCoordSysReader(), entry, &installation.error)
-        || !readVertCoordSystems(packageFolder.path(), QString::fromStdString(entry.ID), vertCoordSystems,
-                                 &installation.error))
+    if (!extractPackage(packagePath, packageFolder, &installation.error)
+        || !readPackageGeoid(packageFolder, registry.getGridCoordSysReader(), entry, &installation.error)
+        || !readVertCoordSystems(packageFolder, QString::fromStdString(entry.ID), vertCoordSystems, &installation.error))
         return installation;
     const QString name = QString::fromStdString(entry.Name);
     if (registry.containsName(entry.Name) && !addUnderOtherName(name)) {
         installation.error = QStringLiteral("Геоид с именем \"%1\" уже установлен").arg(name);
         return installation;
     }
-    if (!QDir().mkpath(dataFolder)) {
-        installation.error = QStringLiteral("Не удалось создать папку «%1»: %2")
-                                 .arg(QDir::toNativeSeparators(dataFolder), fileErrorText(dataFolder, FileWrite));
+    // A registry that does not read refuses the package before anything is cleaned up or placed.
+    if (!makeDataFolder(dataFolder, &installation.error) || !registryReads(registry, dataFolder, &installation.error))
         return installation;
-    }
     // The grids and the registry file reach the data folder in a work folder of their own, and
-    // take their names there only once all of them are there; an interrupted installation's work
-    // folder is removed first.
-    CWorkEntry workFolder(CWorkEntry::Folder, workFolderPrefix);
+    // take their names there only once all of them are there; what an interrupted installation
+    // left is removed first.
+    CWorkEntry workFolder(installationKind(dataFolder));
     CGatheredGrids gathered;
     if (!workFolder.create(dataFolder, &installation.error)
-        || !gatherGridFiles(packageFolder.path(), dataFolder, workFolder.path(), entry, gathered, &installation.error)
+        || !gatherGridFiles(packageFolder, dataFolder, workFolder.path(), entry, gathered, &installation.error)
         || !placeAndRegister(dataFolder, workFolder.path(), gathered, entry, registry, &installation.error))
         return installation;
     installation.installed = true;

@@ -36,11 +36,15 @@ using CGeoidNameQuestion = std::function<bool(const QString& name)>;
 // installed the geoid is loaded from the package as the recalculation will load it (metadata,
 // the grid's coordinate system, every grid value) and every vertical coordinate system is read
 // through the reading check of the exchange imports; what does not read refuses the package.
-// A failed installation leaves no grid file and no registry change behind; the vertical
-// coordinate systems are stored all or none. The grids and the registry file reach the data
-// folder in a work folder there and take their names only once all of them are there; an
-// installation first removes the work folder that an interrupted one left, and replaces a grid
-// file of the package's name, or of one of its «[n]» names, that no registry entry names.
+// A failed installation leaves no grid file and no registry change behind, and a registry file
+// that does not read refuses the package before anything is placed; the vertical coordinate
+// systems are stored all or none. The package is unpacked into a work folder of the temporary
+// folder. The grids and the registry file reach the data folder in a work folder there and take
+// their names only once all of them are there: a grid its own name when no entry of that name is
+// there, else the first free of its «[n]» names, never replacing a file. The work folders are
+// the program's own, marked and locked (see CWorkEntry); an installation first removes those that
+// an interrupted one left, and from the data folder exactly the grids that one placed and no
+// registry entry names.
 CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString& dataFolder, CGeoidList& registry,
                                        const CGeoidNameQuestion& addUnderOtherName);
 

@@ -267,7 +267,7 @@ void MainWindow::createDatabase()
 {
     QString path = prompt().getSaveFileName(this, QStringLiteral("Создать базу данных"), databaseDialogPath(),
                                             QStringLiteral("*.db"), QStringLiteral("db"),
-                                            QFileDialog::DontUseNativeDialog);
+                                            QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

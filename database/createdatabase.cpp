@@ -26,10 +26,18 @@
 #include <QSysInfo>
 #include <QVariantList>
 
+#include <QtEndian>
+
+#include <cstring>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+// The application identifier in the header of a database still being built.
+constexpr quint32 workMark = 0x4E455744;
 
 // The fixed rows of one code table: every code from 0 to bound that check keeps and whose
 // row (its first value being the name) has a name.
@@ -131,7 +139,8 @@ public:
         if (!m_database.transaction())
             return fail(QString("Не удалось начать транзакцию: %1")
                             .arg(databaseErrorText(m_database)));
-        if (!createTables() || !insertVersionRow(name, description)) {
+        if (!exec(QString("PRAGMA application_id=%1;").arg(workMark)) || !createTables()
+            || !insertVersionRow(name, description)) {
             m_database.rollback();
             return false;
         }
@@ -205,6 +214,32 @@ private:
 // The form of the name of a database being built, whatever its target; its journal beside it.
 const QString workFilePrefix = QStringLiteral(".new-database-");
 const QString journalSuffix = QStringLiteral("-journal");
+const int headerSize = 100;
+const int applicationIdOffset = 68;
+
+// A file of the creation's: empty as it is made, or a database whose header carries the work's
+// mark. The first page, which holds it, is the first that SQLite writes.
+bool isWorkDatabase(int handle)
+{
+    struct stat status {};
+    if (::fstat(handle, &status) != 0)
+        return false;
+    if (status.st_size == 0)
+        return true;
+    char header[headerSize];
+    return ::pread(handle, header, headerSize, 0) == headerSize && std::memcmp(header, "SQLite format 3", 16) == 0
+        && qFromBigEndian<quint32>(header + applicationIdOffset) == workMark;
+}
+
+CWorkKind workDatabaseKind()
+{
+    CWorkKind kind;
+    kind.kind = CWorkKind::File;
+    kind.prefix = workFilePrefix;
+    kind.companionSuffixes = QStringList{journalSuffix};
+    kind.isMarked = isWorkDatabase;
+    return kind;
+}
 
 // Makes the file in which the database is built, beside the target, readable by all.
 bool createWorkFile(CWorkEntry& file, const QString& target, QString* error)
@@ -222,11 +257,12 @@ QString newConnectionName()
     return QString("createDatabase_%1").arg(++serial);
 }
 
-bool buildDatabase(const QString& path, const QString& name, const QString& description,
-                   QString* error)
+// Runs the work on a connection of its own to the database file; false with the reason when it
+// cannot be opened or the work fails.
+bool onConnection(const QString& path, QString* error, const std::function<bool(QSqlDatabase&)>& work)
 {
     const QString connection = newConnectionName();
-    bool built = false;
+    bool done = false;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         database.setDatabaseName(path);
@@ -234,7 +270,7 @@ bool buildDatabase(const QString& path, const QString& name, const QString& desc
         database.setHostName(QSysInfo::machineHostName());
         database.setPassword(QStringLiteral("BRISKOLT"));
         if (database.open()) {
-            built = CDatabaseBuilder(database, error).build(name, description);
+            done = work(database);
             database.close();
         } else {
             failWith(error, QString("Не удалось открыть базу данных \"%1\": %2")
@@ -242,20 +278,48 @@ bool buildDatabase(const QString& path, const QString& name, const QString& desc
         }
     }
     QSqlDatabase::removeDatabase(connection);
-    return built;
+    return done;
+}
+
+bool buildDatabase(const QString& path, const QString& name, const QString& description, QString* error)
+{
+    return onConnection(path, error, [&](QSqlDatabase& database) {
+        return CDatabaseBuilder(database, error).build(name, description);
+    });
+}
+
+// The database in place carries the work's mark no more. A database whose mark stays is whole
+// all the same, so a failure here is not the creation's.
+void clearWorkMark(const QString& path)
+{
+    onConnection(path, nullptr, [](QSqlDatabase& database) {
+        QSqlQuery query(database);
+        return query.exec(QStringLiteral("PRAGMA application_id=0;"));
+    });
 }
 
 // True when the target may be written: it does not exist or is an empty file.
 bool targetIsFree(const QFileInfo& target)
 {
-    return !target.exists() || (target.isFile() && target.size() == 0);
+    return !target.exists() || (target.isFile() && !target.isSymLink() && target.size() == 0);
 }
 
-// Renames the built file over the target, which is empty if it exists.
+QString targetTakenText(const QString& target)
+{
+    return QString("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(target));
+}
+
+// Renames the built file to the target while nothing is there, or over an empty file there; a
+// file that is no longer free is left as it is.
 bool moveIntoPlace(const QString& path, const QString& target, QString* error)
 {
     QString reason;
-    return moveFile(path, target, &reason)
+    if (placeFile(path, target, &reason))
+        return true;
+    const QFileInfo there(target);
+    if (there.exists() && !targetIsFree(QFileInfo(target)))
+        return failWith(error, targetTakenText(target));
+    return (there.exists() && moveFile(path, target, &reason))
         || failWith(error, QString("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(target), reason));
 }
 
@@ -268,13 +332,13 @@ bool createDatabase(const QString& fileName, const QString& name, const QString&
         return failWith(error, QString("Не задано имя файла базы данных"));
     const QFileInfo target(fileName);
     if (!targetIsFree(target))
-        return failWith(error, QString("Файл \"%1\" уже существует и не пуст")
-                               .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
-    CWorkEntry file(CWorkEntry::File, workFilePrefix, {journalSuffix});
+        return failWith(error, targetTakenText(target.absoluteFilePath()));
+    CWorkEntry file(workDatabaseKind());
     if (!createWorkFile(file, target.absoluteFilePath(), error)
         || !buildDatabase(file.path(), name, description, error)
         || !moveIntoPlace(file.path(), target.absoluteFilePath(), error))
         return false;
     file.keep();
+    clearWorkMark(target.absoluteFilePath());
     return true;
 }

@@ -46,6 +46,9 @@ QString fileErrorText(int systemError, QFileDevice::FileError fileError, const Q
         return QStringLiteral("файл слишком велик");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
+    case EEXIST:
+    case ENOTEMPTY:
+        return QStringLiteral("файл с таким именем уже есть");
     default:
         break;
     }

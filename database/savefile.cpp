@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +58,33 @@ bool copyFile(const QString& from, const QString& to, QString* reason)
     return target.commit() || failWith(reason, target.reason());
 }
 
+bool isUnsupported(int systemError)
+{
+    return systemError == EINVAL || systemError == ENOSYS || systemError == EOPNOTSUPP || systemError == EPERM;
+}
+
+// The rename that refuses an existing target; on a disk without it, a second name for the file,
+// which an existing target refuses too; on a disk without either, a rename after a look. Gives
+// the system's error number on failure.
+int renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!isUnsupported(errno))
+        return errno;
+    if (::link(from.constData(), to.constData()) == 0) {
+        // The file has its new name; the old one lies among the work's own files.
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (!isUnsupported(errno))
+        return errno;
+    struct stat status {};
+    if (::lstat(to.constData(), &status) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
@@ -90,6 +119,12 @@ bool moveFile(const QString& from, const QString& to, QString* reason)
     // The file is whole at its new place; a source left behind lies in a folder of its own.
     QFile::remove(from);
     return true;
+}
+
+bool placeFile(const QString& from, const QString& to, QString* reason)
+{
+    const int systemError = renameNoReplace(QFile::encodeName(from), QFile::encodeName(to));
+    return systemError == 0 || failWith(reason, fileErrorText(systemError, QFileDevice::RenameError, to, FileWrite));
 }
 
 CTextFileWriter::CTextFileWriter(const QString& path) : m_file(path) {}

@@ -21,6 +21,10 @@ bool writeFileBytesVia(const QString& folder, const QString& path, const QByteAr
 // was. False with the reason, which names no path.
 bool moveFile(const QString& from, const QString& to, QString* reason = nullptr);
 
+// Moves the file to the path only while no entry is there, within a file system: an entry that is
+// there, or appears meanwhile, is never replaced. False with the reason, which names no path.
+bool placeFile(const QString& from, const QString& to, QString* reason = nullptr);
+
 // Writes a file in pieces. Once a piece is refused, so is the commit.
 class CTextFileWriter
 {

@@ -6,45 +6,177 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// The mark file in a work folder.
+const char* const workMarkFileName = "mark";
 const QString placeholder = QStringLiteral("XXXXXX");
-// Matches the six letters that replace the placeholder.
-const QString placeholderFilter = QStringLiteral("??????");
+// The letters that replace the placeholder.
+const QString placeholderForm = QStringLiteral("[A-Za-z0-9]{6}");
 
-void removeEntry(const QString& path, const QStringList& companionSuffixes)
+QByteArray encoded(const QString& name)
 {
-    // The entry goes last, so that whatever an interruption leaves is found by it.
-    for (const QString& suffix : companionSuffixes)
-        QFile::remove(path + suffix);
-    if (QFileInfo(path).isDir())
-        QDir(path).removeRecursively();
-    else
-        QFile::remove(path);
+    return QFile::encodeName(name);
 }
 
-// Removes the entries of the folder that the filter matches and whose lock can be taken, with
-// their companions.
-void removeLeftovers(const QString& folder, const QString& nameFilter, const QStringList& companionSuffixes)
+// The entry of the name in the folder, opened without following a link and without blocking on a
+// pipe; -1 when it cannot be.
+int openAt(int folder, const QByteArray& name, int flags)
 {
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({nameFilter}, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System
-                                                              | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    for (const QString& name : names) {
-        const QString path = dir.filePath(name);
-        if (QFileInfo(path).isSymLink())
+    return ::openat(folder, name.constData(), flags | O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+enum class LockState { Taken, Busy, Refused };
+
+LockState lockHandle(int handle, bool wait)
+{
+    int result = 0;
+    do {
+        result = ::flock(handle, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return LockState::Taken;
+    return errno == EWOULDBLOCK ? LockState::Busy : LockState::Refused;
+}
+
+// The names in the folder of the handle, without "." and "..".
+QStringList entryNames(int folder)
+{
+    QStringList names;
+    const int copy = ::dup(folder);
+    DIR* dir = copy < 0 ? nullptr : ::fdopendir(copy);
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+bool matches(const QString& wildcard, const QString& name)
+{
+    const QRegularExpression form(QRegularExpression::wildcardToRegularExpression(wildcard));
+    return form.match(name).hasMatch();
+}
+
+// Removes the entry of the name from the folder: a folder with all it holds, never following a
+// link (a link itself is removed).
+void removeTreeAt(int folder, const QByteArray& name)
+{
+    const int entry = openAt(folder, name, O_DIRECTORY);
+    if (entry < 0) {
+        ::unlinkat(folder, name.constData(), 0);
+        return;
+    }
+    for (const QString& inner : entryNames(entry))
+        removeTreeAt(entry, encoded(inner));
+    ::close(entry);
+    ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+}
+
+// Removes what the work wrote in its folder, in the order of its names, the mark last.
+void removeOwnEntries(int entry, const QStringList& ownNames)
+{
+    const QStringList names = entryNames(entry);
+    for (const QString& wildcard : ownNames) {
+        for (const QString& name : names) {
+            if (name != QLatin1String(workMarkFileName) && matches(wildcard, name))
+                removeTreeAt(entry, encoded(name));
+        }
+    }
+    ::unlinkat(entry, workMarkFileName, 0);
+}
+
+// Removes the work's entry of the name, open as the handle, from the folder.
+void removeEntry(int folder, const QByteArray& name, int handle, const CWorkKind& kind)
+{
+    if (kind.kind == CWorkKind::File) {
+        // The file goes last, so that whatever an interruption leaves is found by it.
+        for (const QString& suffix : kind.companionSuffixes)
+            ::unlinkat(folder, (name + encoded(suffix)).constData(), 0);
+        ::unlinkat(folder, name.constData(), 0);
+        return;
+    }
+    removeOwnEntries(handle, kind.ownNames);
+    ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+}
+
+// The folder carries the mark whole, or holds nothing but a part of it: a work killed before
+// its mark was written whole.
+bool isMarkedFolder(int entry, const QByteArray& mark)
+{
+    QByteArray written;
+    const bool hasMark = readFileAt(entry, QLatin1String(workMarkFileName), written);
+    if (hasMark && written == mark)
+        return true;
+    const QStringList names = entryNames(entry);
+    return names.isEmpty() || (hasMark && names == QStringList{QLatin1String(workMarkFileName)} && mark.startsWith(written));
+}
+
+bool isOwnKind(int handle, const CWorkKind& kind)
+{
+    struct stat status {};
+    if (::fstat(handle, &status) != 0)
+        return false;
+    return kind.kind == CWorkKind::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
+}
+
+// Whether the name in the folder still names the open entry.
+bool stillNames(int folder, const QByteArray& name, int handle)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(handle, &opened) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+bool isProven(int folder, const QByteArray& name, int handle, const CWorkKind& kind)
+{
+    if (!stillNames(folder, name, handle))
+        return false;
+    if (kind.kind == CWorkKind::File)
+        return kind.isMarked && kind.isMarked(handle);
+    return isMarkedFolder(handle, kind.mark) && (!kind.release || kind.release(folder, handle));
+}
+
+// Removes the leftovers of the kind in the folder of the handle, and stops at the first entry
+// whose lock cannot be taken at all.
+void removeLeftovers(int folder, const CWorkKind& kind)
+{
+    const QRegularExpression nameForm(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(kind.prefix) + placeholderForm));
+    for (const QString& name : entryNames(folder)) {
+        if (!nameForm.match(name).hasMatch())
             continue;
-        const CFileLock lock(path, false);
-        if (lock.isHeld())
-            removeEntry(path, companionSuffixes);
+        const QByteArray encodedName = encoded(name);
+        const int entry = openAt(folder, encodedName, kind.kind == CWorkKind::Folder ? O_DIRECTORY : 0);
+        if (entry < 0)
+            continue;
+        const LockState lock = isOwnKind(entry, kind) ? lockHandle(entry, false) : LockState::Busy;
+        if (lock == LockState::Taken && isProven(folder, encodedName, entry, kind))
+            removeEntry(folder, encodedName, entry, kind);
+        ::close(entry);
+        if (lock == LockState::Refused)
+            return;
     }
 }
 
@@ -68,19 +200,49 @@ QString newFile(const QString& pattern, int& systemError)
     return made ? file.fileName() : QString();
 }
 
+// Writes the mark file, new, in one piece; errno tells why it could not be.
+bool writeMark(int folder, const QByteArray& mark)
+{
+    const int file = ::openat(folder, workMarkFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    const ssize_t written = ::write(file, mark.constData(), size_t(mark.size()));
+    const int systemError = written < 0 ? errno : ENOSPC;
+    ::close(file);
+    errno = systemError;
+    return written == mark.size();
+}
+
 } // namespace
+
+bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes)
+{
+    const int file = openAt(folderHandle, encoded(name), 0);
+    if (file < 0)
+        return false;
+    struct stat status {};
+    bytes.clear();
+    bool read = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    char block[4096];
+    for (ssize_t count = read ? ::read(file, block, sizeof block) : 0; count != 0;
+         count = ::read(file, block, sizeof block)) {
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            read = false;
+            break;
+        }
+        bytes.append(block, int(count));
+    }
+    ::close(file);
+    return read;
+}
 
 CFileLock::CFileLock(const QString& path, bool wait)
 {
     // Not blocking on the open, for an entry that is a pipe.
-    m_handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (m_handle < 0)
-        return;
-    int result = 0;
-    do {
-        result = ::flock(m_handle, LOCK_EX | (wait ? 0 : LOCK_NB));
-    } while (result != 0 && errno == EINTR);
-    if (result == 0)
+    m_handle = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_handle < 0 || lockHandle(m_handle, wait) == LockState::Taken)
         return;
     ::close(m_handle);
     m_handle = -1;
@@ -97,27 +259,37 @@ bool CFileLock::isHeld() const
     return m_handle >= 0;
 }
 
-CWorkEntry::CWorkEntry(Kind kind, const QString& prefix, const QStringList& companionSuffixes)
-    : m_kind(kind)
-    , m_prefix(prefix)
-    , m_companions(companionSuffixes)
+CWorkEntry::CWorkEntry(CWorkKind kind)
+    : m_kind(std::move(kind))
 {
 }
 
 CWorkEntry::~CWorkEntry()
 {
-    if (!m_path.isEmpty() && !m_kept)
-        removeEntry(m_path, m_companions);
+    if (m_handle < 0)
+        return;
+    if (!m_kept) {
+        const QFileInfo entry(m_path);
+        const int folder = ::open(encoded(entry.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            removeEntry(folder, encoded(entry.fileName()), m_handle, m_kind);
+            ::close(folder);
+        }
+    }
+    ::close(m_handle);
 }
 
 bool CWorkEntry::create(const QString& folder, QString* reason)
 {
     const CFileLock folderLock(folder, true);
-    removeLeftovers(folder, m_prefix + placeholderFilter, m_companions);
-    if (!make(folder, reason))
-        return false;
-    m_lock = std::make_unique<CFileLock>(m_path, false);
-    return true;
+    if (folderLock.isHeld()) {
+        const int handle = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (handle >= 0) {
+            removeLeftovers(handle, m_kind);
+            ::close(handle);
+        }
+    }
+    return make(folder, reason) && lockAndMark(reason);
 }
 
 const QString& CWorkEntry::path() const
@@ -132,13 +304,35 @@ void CWorkEntry::keep()
 
 bool CWorkEntry::make(const QString& folder, QString* reason)
 {
-    const QString pattern = QDir(folder).filePath(m_prefix + placeholder);
+    const QString pattern = QDir(folder).filePath(m_kind.prefix + placeholder);
     int systemError = 0;
-    m_path = m_kind == Folder ? newFolder(pattern, systemError) : newFile(pattern, systemError);
+    m_path = m_kind.kind == CWorkKind::Folder ? newFolder(pattern, systemError) : newFile(pattern, systemError);
     if (!m_path.isEmpty())
         return true;
     return failWith(reason, QString("Не удалось создать %1 в папке \"%2\": %3")
-                                .arg(m_kind == Folder ? QStringLiteral("временную папку") : QStringLiteral("временный файл"),
+                                .arg(m_kind.kind == CWorkKind::Folder ? QStringLiteral("временную папку")
+                                                                      : QStringLiteral("временный файл"),
                                      QDir::toNativeSeparators(QFileInfo(pattern).absolutePath()),
                                      fileErrorText(systemError, QFileDevice::OpenError, folder, FileWrite)));
+}
+
+// Holds the new entry open and locked, and writes a folder's mark in it.
+bool CWorkEntry::lockAndMark(QString* reason)
+{
+    const bool folder = m_kind.kind == CWorkKind::Folder;
+    m_handle = ::open(encoded(m_path).constData(),
+                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (m_handle < 0) {
+        const QString failure = fileErrorText(errno, QFileDevice::OpenError, m_path, FileRead);
+        ::remove(encoded(m_path).constData());
+        return failWith(reason, QString("Не удалось открыть \"%1\": %2").arg(QDir::toNativeSeparators(m_path), failure));
+    }
+    lockHandle(m_handle, false);
+    if (!folder || writeMark(m_handle, m_kind.mark))
+        return true;
+    const int systemError = errno;
+    const QString markPath = QDir(m_path).filePath(QLatin1String(workMarkFileName));
+    return failWith(reason, QString("Не удалось записать файл \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(markPath),
+                                     fileErrorText(systemError, QFileDevice::WriteError, markPath, FileWrite)));
 }

@@ -1,5 +1,6 @@
 #include "records/vertcoordsysdetails.h"
 
+#include "database/names.h"
 #include "database/novalue.h"
 #include "database/xmlwriters.h"
 #include "records/infoconversion.h"
@@ -37,9 +38,9 @@ bool CVertCoordSysDetails::isValid() const
 
 bool CVertCoordSysDetails::operator==(const CVertCoordSysDetails& other) const
 {
-    return isValid() && other.isValid() && name == other.name && description == other.description
-        && shortName == other.shortName && geoidId == other.geoidId && epsgCode == other.epsgCode
-        && isSameLink(transformList, other.transformList);
+    return isValid() && other.isValid() && sameBaseName(name, other.name)
+        && description == other.description && shortName == other.shortName && geoidId == other.geoidId
+        && epsgCode == other.epsgCode && isSameLink(transformList, other.transformList);
 }
 
 bool CVertCoordSysDetails::toInfo(CVertCoordSysInfo& info) const

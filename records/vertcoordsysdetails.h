@@ -18,7 +18,7 @@ public:
 
     void clear();
     bool isValid() const;
-    // Names compared exactly.
+    // Names by base name; the geoid's ID exactly, as the geoid registry holds it.
     bool operator==(const CVertCoordSysDetails& other) const;
     bool toInfo(CVertCoordSysInfo& info) const;
 

@@ -43,10 +43,7 @@ bool readVertCoordSysDetails(int key, CVertCoordSysDetails& system)
 int findVertCoordSysDetails(const CVertCoordSysDetails& system)
 {
     QVector<int> keys;
-    const QString keyColumn = keyColumnName(TableVertCoordSys);
-    if (!selectKeys(QString("SELECT %1 FROM %2 WHERE name=? AND geoid=? ORDER BY %1;")
-                        .arg(keyColumn, tableName(TableVertCoordSys)),
-                    {system.name, system.geoidId}, keys))
+    if (!selectKeysByBaseName(TableVertCoordSys, system.name, keys))
         return NoValue;
     return firstEqual(keys, system, readVertCoordSysDetails);
 }

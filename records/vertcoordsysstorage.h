@@ -10,8 +10,7 @@ class CVertCoordSysDetails;
 // The system of the key with its transform list; true when the row exists, the list it
 // names (if any) reads and the system is valid.
 bool readVertCoordSysDetails(int key, CVertCoordSysDetails& system);
-// The key of a stored system of the same name and geoid equal to the record, in key
-// order; NoValue for none.
+// The key of a stored system equal to the record, in key order; NoValue for none.
 int findVertCoordSysDetails(const CVertCoordSysDetails& system);
 // The fault of a transform of the system's list (TransformListStorage::StoreFault): the system
 // cannot be stored as it is written, whether or not an equal one is stored. Empty for none.

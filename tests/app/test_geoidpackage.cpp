@@ -173,24 +173,6 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
-// Every file and folder below the folder by its relative path, a folder's with a slash after
-// it; a file with its bytes.
-QMap<QString, QByteArray> folderContents(const QString& folder)
-{
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relativePath = QDir(folder).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            contents.insert(relativePath + '/', QByteArray());
-        else
-            contents.insert(relativePath, readFile(path));
-    }
-    return contents;
-}
-
 // The files that the registry file in the folder names, and the registry file.
 QStringList registeredFiles(const QString& folder)
 {
@@ -255,6 +237,42 @@ CVertCoordSysDetails packageVertCoordSys(const QString& geoidId)
     return record;
 }
 
+// The system's temporary folder is the folder while the object lives, for this process and the
+// children it starts.
+class CTemporaryFolderScope
+{
+public:
+    explicit CTemporaryFolderScope(const QString& folder)
+        : m_before(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~CTemporaryFolderScope() { qputenv("TMPDIR", m_before); }
+    CTemporaryFolderScope(const CTemporaryFolderScope&) = delete;
+    CTemporaryFolderScope& operator=(const CTemporaryFolderScope&) = delete;
+
+private:
+    QByteArray m_before;
+};
+
+// The package's standard geoid "egm-a" with its grid files under these names.
+Members renamedGrids(const QString& data, const QString& coordSys, const QString& metadata)
+{
+    Members members = withGeoid(data, coordSys, metadata);
+    members = withMember(members, data, undulations);
+    members = withMember(members, coordSys, gridCoordSys());
+    return withMember(members, metadata, gridMetadata("<Format>grd</Format>"));
+}
+
+QByteArray memberBytes(const Members& members, const QString& name)
+{
+    for (const auto& member : members) {
+        if (member.first == name)
+            return member.second;
+    }
+    return QByteArray();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Members)
@@ -281,6 +299,10 @@ private slots:
     void diskRefusesTheGrid();
     void interruptedInstallation_data();
     void interruptedInstallation();
+    void filesOfThePackagesNames_data();
+    void filesOfThePackagesNames();
+    void onlyOwnLeftoversRemoved_data();
+    void onlyOwnLeftoversRemoved();
     void vertCoordSystemsWithoutDatabase();
     void vertCoordSystemsOnBusyDatabase();
     void gridValues_data();
@@ -706,12 +728,15 @@ void TestGeoidPackage::diskRefusesTheGrid_data()
 
     const QString noSpace = QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: нет места на диске");
     QTest::newRow("the disk does not keep the files")
-        << EIO << false << 0 << QString() << QStringLiteral("Не удалось записать файл \"%1/data.xml\": ошибка ввода-вывода");
+        << EIO << false << 0 << QString() << QStringLiteral("Не удалось записать в папку «%1»: ошибка ввода-вывода");
     QTest::newRow("another disk, full") << 0 << true << ENOSPC << QString() << noSpace;
     QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT << QString() << noSpace;
     QTest::newRow("another disk, the copy not kept")
         << EIO << true << 0 << QString()
         << QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: ошибка ввода-вывода");
+    QTest::newRow("the registry refused its name")
+        << 0 << false << 0 << QStringLiteral("data.xml")
+        << QStringLiteral("Не удалось записать файл \"%1/data.xml\": ошибка ввода-вывода");
     QTest::newRow("a grid refused its name, the registry writable")
         << 0 << false << 0 << QStringLiteral("G_meta.xml")
         << QStringLiteral("Не удалось перенести файл \"G_meta.xml\" в папку «%1»: ошибка ввода-вывода");
@@ -737,7 +762,8 @@ void TestGeoidPackage::diskRefusesTheGrid()
     {
         const CFailingRename rename(renameError, renamed);
         const CFailingSync sync(syncError, dataFolder());
-        const CFailingWrites writes(writeError, raw.grid.size() / 2, dataFolder());
+        // Room for the installation's mark and half the grid.
+        const CFailingWrites writes(writeError, raw.grid.size() / 2 + 64, dataFolder());
         installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
     }
     QVERIFY(!installation.installed);
@@ -791,6 +817,8 @@ void TestGeoidPackage::interruptedInstallation()
     int count = 1;
     for (;; ++count) {
         QTemporaryDir folder;
+        QTemporaryDir temporary;
+        const CTemporaryFolderScope temporaryScope(temporary.path());
         QVERIFY(writeFile(QDir(folder.path()).filePath("data.xml"), registry(QByteArray())));
         // Named as the writer's own temporary files are: a dot and six letters.
         QVERIFY(writeFile(QDir(folder.path()).filePath("data.xml.backup"), "<Data/>"));
@@ -813,6 +841,7 @@ void TestGeoidPackage::interruptedInstallation()
         geoids.readXml(folder.path().toStdString(), "data.xml");
         const CGeoidInstallation installation = installGeoidPackage(path, folder.path(), geoids, addUnderOtherName);
         QVERIFY2(installation.installed, qPrintable(QStringLiteral("%1: %2").arg(count).arg(installation.error)));
+        QCOMPARE(folderContents(temporary.path()).keys(), QStringList());
         QStringList kept = registeredFiles(folder.path()) << QStringLiteral("data.xml.backup");
         kept.sort();
         QCOMPARE(folderContents(folder.path()).keys(), kept);
@@ -829,6 +858,141 @@ void TestGeoidPackage::interruptedInstallation()
     }
     QVERIFY(count > 1);
     QVERIFY(writerFileLeft);
+}
+
+void TestGeoidPackage::filesOfThePackagesNames_data()
+{
+    // The package's three grid file names.
+    QTest::addColumn<QStringList>("gridNames");
+    // The registry file of the data folder before.
+    QTest::addColumn<QByteArray>("registryBefore");
+    // A file of the data folder that has one of the package's names; empty when a killed
+    // installation placed it.
+    QTest::addColumn<QString>("clash");
+    // The names the grid files take; none when the package is refused.
+    QTest::addColumn<QStringList>("placed");
+
+    const QStringList standard{"egm.grd", "egm_cs.xml", "egm_meta.xml"};
+    const QByteArray firstOfTwo = registry(geoidElement("X", "Первый", "egm.grd", "x_cs.xml", "x_meta.xml")
+                                           + geoidElement("X", "Второй", "other.grd", "x_cs.xml", "x_meta.xml"));
+    QTest::newRow("the definitions database")
+        << QStringList{"egm.grd", "egm_cs.xml", "definitions.db"} << registry(QByteArray()) << "definitions.db"
+        << QStringList{"egm.grd", "egm_cs.xml", "definitions[1].db"};
+    QTest::newRow("a user's file") << QStringList{"egm.grd", "notes.xml", "egm_meta.xml"} << registry(QByteArray())
+                                   << "notes.xml" << QStringList{"egm.grd", "notes[1].xml", "egm_meta.xml"};
+    QTest::newRow("a grid that an unreadable registry names")
+        << standard << registry(geoidElement("X", "Первый", "egm.grd", "x_cs.xml", "x_meta.xml")).left(60) << "egm.grd"
+        << QStringList();
+    QTest::newRow("a grid that the first of two entries of one ID names")
+        << standard << firstOfTwo << "egm.grd" << QStringList{"egm[1].grd", "egm_cs.xml", "egm_meta.xml"};
+    QTest::newRow("a killed installation's grid") << standard << registry(QByteArray()) << QString() << standard;
+}
+
+// A file of the data folder that has one of the package's names stays byte for byte as it was,
+// whether the package is installed or refused, and the package's file takes a «[n]» name beside
+// it; only what a killed installation placed and no registry entry names is replaced.
+void TestGeoidPackage::filesOfThePackagesNames()
+{
+    QFETCH(QStringList, gridNames);
+    QFETCH(QByteArray, registryBefore);
+    QFETCH(QString, clash);
+    QFETCH(QStringList, placed);
+    const Members members = renamedGrids(gridNames[0], gridNames[1], gridNames[2]);
+    const QString path = package(members);
+    const QDir data(dataFolder());
+    QVERIFY(writeFile(data.filePath("data.xml"), registryBefore));
+    if (!clash.isEmpty())
+        QVERIFY(writeFile(data.filePath(clash), "the user's " + clash.toUtf8()));
+    m_registry.readXml(dataFolder().toStdString(), "data.xml");
+    const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    const auto addUnderOtherName = [](const QString&) { return true; };
+    if (clash.isEmpty()) {
+        // Killed once its grid had its name, before the registry named it.
+        int count = 1;
+        for (; !data.exists(gridNames[0]); ++count)
+            QCOMPARE(runKilledAtChange(dataFolder(), count, [&] {
+                         return installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName).installed;
+                     }),
+                     ChildEnd::Killed);
+        QCOMPARE(readFile(data.filePath("data.xml")), registryBefore);
+    }
+
+    const CGeoidInstallation installation = installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName);
+    QCOMPARE(installation.installed, !placed.isEmpty());
+    QMap<QString, QByteArray> after = folderContents(dataFolder());
+    for (auto file = before.cbegin(); file != before.cend(); ++file) {
+        if (file.key() != QLatin1String("data.xml") || placed.isEmpty())
+            QCOMPARE(after.take(file.key()), file.value());
+    }
+    after.remove(QStringLiteral("data.xml"));
+    QStringList expected = placed;
+    expected.sort();
+    QCOMPARE(after.keys(), expected);
+    if (placed.isEmpty())
+        return;
+    const CGeoidEntry& entry = m_registry.getEntries().at("egm-a");
+    QCOMPARE((QStringList{QString::fromStdString(entry.GridDataFileName), QString::fromStdString(entry.GridCoordSysFileName),
+                          QString::fromStdString(entry.GridMetadataFileName)}),
+             placed);
+    for (int k = 0; k < placed.size(); ++k)
+        QCOMPARE(readFile(data.filePath(placed[k])), memberBytes(members, gridNames[k]));
+}
+
+void TestGeoidPackage::onlyOwnLeftoversRemoved_data()
+{
+    // The user's entry made under the work forms; -1 for a killed installation's leftovers, -2
+    // for a registered grid named like a work folder.
+    QTest::addColumn<int>("userEntry");
+    for (const auto& [title, entry] : userEntries())
+        QTest::newRow(title) << int(entry);
+    QTest::newRow("a registered grid named like a work folder") << -2;
+    QTest::newRow("a killed installation's leftovers") << -1;
+}
+
+// An installation removes from the data folder and the temporary folder only what a killed
+// installation left there: whatever a user keeps under a name of the same form stays, and so
+// does what a link of it points to.
+void TestGeoidPackage::onlyOwnLeftoversRemoved()
+{
+    QFETCH(int, userEntry);
+    const QString path = package(fixturePackage(planeGeoidFixtures().at(1)));
+    QTemporaryDir temporary;
+    QTemporaryDir elsewhere;
+    const CTemporaryFolderScope temporaryScope(temporary.path());
+    const QDir data(dataFolder());
+    if (userEntry >= 0) {
+        QVERIFY(makeUserEntry(UserEntry(userEntry), data.filePath(".geoid-install-backup"), elsewhere.filePath("data")));
+        QVERIFY(makeUserEntry(UserEntry(userEntry), temporary.filePath(".geoid-package-backup"), elsewhere.filePath("temp")));
+    }
+    if (userEntry == -2) {
+        const QString grid = QStringLiteral(".geoid-install-abc123");
+        QVERIFY(writeFile(data.filePath("data.xml"), registry(geoidElement("W", "Рабочий", grid, "w_cs.xml", "w_meta.xml"))));
+        QVERIFY(writeFile(data.filePath(grid), "the registered grid"));
+        m_registry.readXml(dataFolder().toStdString(), "data.xml");
+    }
+    const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    const QMap<QString, QByteArray> temporaryBefore = folderContents(temporary.path());
+    const QMap<QString, QByteArray> elsewhereBefore = folderContents(elsewhere.path());
+    const auto addUnderOtherName = [](const QString&) { return true; };
+    if (userEntry == -1) {
+        QCOMPARE(runKilledAtChange(dataFolder(), 3, [&] {
+                     return installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName).installed;
+                 }),
+                 ChildEnd::Killed);
+        QVERIFY(folderContents(dataFolder()) != before);
+        QVERIFY(folderContents(temporary.path()) != temporaryBefore);
+    }
+
+    const CGeoidInstallation installation = installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName);
+    QVERIFY2(installation.installed, qPrintable(installation.error));
+    QMap<QString, QByteArray> after = folderContents(dataFolder());
+    for (const char* installed : {"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"})
+        QVERIFY2(after.remove(installed) == 1, qPrintable(installed));
+    QMap<QString, QByteArray> kept = before;
+    kept.remove(QStringLiteral("data.xml"));
+    QCOMPARE(after, kept);
+    QCOMPARE(folderContents(temporary.path()), temporaryBefore);
+    QCOMPARE(folderContents(elsewhere.path()), elsewhereBefore);
 }
 
 // The geoid is installed; the result says that its vertical systems were not added.

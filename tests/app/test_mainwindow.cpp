@@ -483,6 +483,8 @@ void TestMainWindow::createOverAnExistingFileIsRefused()
     m_prompt->answerFile(path);
     window->slotCreateDatabase();
 
+    // The dialog does not ask to replace the file; the creation's refusal says why, once.
+    QVERIFY(m_prompt->fileRequests().last().options.testFlag(QFileDialog::DontConfirmOverwrite));
     QCOMPARE(m_prompt->messages().size(), 1);
     QCOMPARE(m_prompt->messages().first().title, QStringLiteral("Ошибка"));
     QVERIFY(m_prompt->messages().first().text.contains(QDir::toNativeSeparators(path)));

@@ -60,7 +60,7 @@ bool failsWith(const CSaveOutcome& outcome, const QString& reason)
 }
 
 // Every file of the folder with its bytes.
-QMap<QString, QByteArray> folderContents(const QString& folder)
+QMap<QString, QByteArray> filesWithBytes(const QString& folder)
 {
     QMap<QString, QByteArray> contents;
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
@@ -76,7 +76,7 @@ qint64 savedBytes(Save save, const QString& folder)
     if (save != Save::FolderExport)
         return readFile(QDir(folder).filePath("target.txt")).size();
     qint64 smallest = -1;
-    for (const QByteArray& bytes : folderContents(folder)) {
+    for (const QByteArray& bytes : filesWithBytes(folder)) {
         if (bytes != oldBytes && (smallest < 0 || bytes.size() < smallest))
             smallest = bytes.size();
     }
@@ -273,7 +273,7 @@ void TestRefusedWrites::refusedWriteKeepsTheOldFile()
 
     QTemporaryDir folder;
     QVERIFY(prepareFolder(save, size, folder.path()));
-    const QMap<QString, QByteArray> before = folderContents(folder.path());
+    const QMap<QString, QByteArray> before = filesWithBytes(folder.path());
     CSaveOutcome refused;
     {
         const CFileSizeLimit limit(wholeBytes - refusedBytes);
@@ -281,7 +281,7 @@ void TestRefusedWrites::refusedWriteKeepsTheOldFile()
         refused = runSave(save, size, folder.path());
     }
     QVERIFY2(failsWith(refused, QStringLiteral("файл слишком велик")), qPrintable(refused.error));
-    QVERIFY(folderContents(folder.path()) == before);
+    QVERIFY(filesWithBytes(folder.path()) == before);
 }
 
 void TestRefusedWrites::refusedSyncKeepsTheOldFile_data()
@@ -306,14 +306,14 @@ void TestRefusedWrites::refusedSyncKeepsTheOldFile()
     QFETCH(int, size);
     QTemporaryDir folder;
     QVERIFY(prepareFolder(save, size, folder.path()));
-    const QMap<QString, QByteArray> before = folderContents(folder.path());
+    const QMap<QString, QByteArray> before = filesWithBytes(folder.path());
     CSaveOutcome refused;
     {
         const CFailingSync sync(EIO);
         refused = runSave(save, size, folder.path());
     }
     QVERIFY2(failsWith(refused, QStringLiteral("ошибка ввода-вывода")), qPrintable(refused.error));
-    QVERIFY(folderContents(folder.path()) == before);
+    QVERIFY(filesWithBytes(folder.path()) == before);
 }
 
 // A folder that takes no new file is named, and its file once; the file stays.
@@ -351,7 +351,7 @@ void TestRefusedWrites::commitAfterRefusedWriteIsRefused()
     QString error;
     QVERIFY(!writer.commit(&error));
     QVERIFY2(error.endsWith(QStringLiteral(": файл слишком велик")), qPrintable(error));
-    QCOMPARE(folderContents(folder.path()).keys(), QStringList{"target.txt"});
+    QCOMPARE(filesWithBytes(folder.path()).keys(), QStringList{"target.txt"});
     QCOMPARE(readFile(path), oldBytes);
 }
 

@@ -233,9 +233,21 @@ QByteArray inContainer(const QByteArray& container, const QByteArray& members)
     return "<" + container + ">" + members + "</" + container + ">";
 }
 
-// The roads by which a file is imported: the selector of coordinate systems or of datums, and the
-// folder import.
-enum ImportRoad { SelectorSystem, SelectorDatum, FolderImport };
+// The roads by which a file is imported: the selector of coordinate systems, of datums or of height
+// systems, and the folder import.
+enum ImportRoad { SelectorSystem, SelectorDatum, FolderImport, SelectorHeights };
+
+int selectorTable(int road)
+{
+    switch (road) {
+    case SelectorDatum:
+        return TableDatum;
+    case SelectorHeights:
+        return TableVertCoordSys;
+    default:
+        return TableCoordSys;
+    }
+}
 
 // The lists of the datum "D", one of each kind, under the identifier as the file writes it.
 QByteArray datumListsUnder(const QByteArray& identifier)
@@ -255,6 +267,15 @@ QByteArray systemFileUnder(const QByteArray& identifier)
 {
     return coordSysXml("<Name>S</Name><Type>4</Type><Datum><Name>D</Name>" + datumListsUnder(identifier) + "</Datum>"
                        + inContainer("PairwiseTransforms", systemListMember(identifier, "L")));
+}
+
+// The height system "X" on the geoid given, as the road imports it: on its own for the selector of
+// height systems, else as the height system of the geodetic system "S".
+QByteArray heightSystemFile(int road, const QByteArray& geoid)
+{
+    const QByteArray tag = road == SelectorHeights ? "vertcoordsys" : "VertCoordSys";
+    const QByteArray heights = "<" + tag + "><Name>X</Name><GeoidID>" + geoid + "</GeoidID></" + tag + ">";
+    return road == SelectorHeights ? heights : coordSysXml("<Name>S</Name><Type>4</Type>" + heights);
 }
 
 int firstKey(int tableId)
@@ -351,6 +372,8 @@ private slots:
     void repeatedImportsStoreOnce();
     void identifierStoredWithOtherSpacingIsFound_data();
     void identifierStoredWithOtherSpacingIsFound();
+    void heightSystemOnOtherGeoidIsStoredOnce_data();
+    void heightSystemOnOtherGeoidIsStoredOnce();
 
 private:
     // Exports the record of the key through a selector of its table; the file's path.
@@ -423,7 +446,7 @@ QStringList TestRecordExchange::importBy(int road, const QString& path)
     if (road == FolderImport)
         return importCoordSystems(QFileInfo(path).path()).failures;
     m_prompt->clear();
-    importFile(road == SelectorDatum ? TableDatum : TableCoordSys, path);
+    importFile(selectorTable(road), path);
     return m_prompt->messageTexts();
 }
 
@@ -1154,6 +1177,7 @@ void TestRecordExchange::repeatedImportsStoreOnce_data()
                     {"on their own lines", "\n      P1\n    ", "P1"},
                     {"leading", " P1", "P1"},
                     {"inside", "P 1", "P 1"},
+                    {"two inside", "P  1", "P  1"},
                     {"none", "P1", "P1"}};
     for (const auto& road : roads) {
         for (const auto& spacing : spacings)
@@ -1220,6 +1244,53 @@ void TestRecordExchange::identifierStoredWithOtherSpacingIsFound()
     QCOMPARE(importBy(SelectorSystem, systemPath), QStringList());
     QCOMPARE(importBy(SelectorDatum, datumPath), QStringList());
     QCOMPARE(rowCounts(), stored);
+}
+
+void TestRecordExchange::heightSystemOnOtherGeoidIsStoredOnce_data()
+{
+    QTest::addColumn<int>("road");
+    QTest::addColumn<QByteArray>("geoid");
+    const struct {
+        const char* title;
+        ImportRoad road;
+    } roads[] = {{"system file, selector", SelectorSystem},
+                 {"system file, folder", FolderImport},
+                 {"height system file, selector", SelectorHeights}};
+    const struct {
+        const char* title;
+        QByteArray geoid;
+    } geoids[] = {{"another geoid", "H"}, {"the geoid with blanks around", " G "}};
+    for (const auto& road : roads) {
+        for (const auto& geoid : geoids)
+            QTest::addRow("%s, %s", road.title, geoid.title) << int(road.road) << geoid.geoid;
+    }
+}
+
+// Beside a stored system whose height system "X" is on the geoid "G", a height system "X" on
+// another geoid is stored once, under a numbered name, and that copy is found by the later imports;
+// the geoid is kept as the file gives it.
+void TestRecordExchange::heightSystemOnOtherGeoidIsStoredOnce()
+{
+    QFETCH(int, road);
+    QFETCH(QByteArray, geoid);
+    const QString plainPath = filePath("plain.xml");
+    QVERIFY(writeBytes(plainPath, heightSystemFile(SelectorSystem, "G")));
+    QCOMPARE(importBy(SelectorSystem, plainPath), QStringList());
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("heights.xml");
+    QVERIFY(writeBytes(path, heightSystemFile(road, geoid)));
+
+    const QMap<QString, int> before = rowCounts();
+    QCOMPARE(importBy(road, path), QStringList());
+    const QMap<QString, int> once = rowCounts();
+    QVERIFY(once != before);
+    for (int pass = 2; pass <= 3; ++pass) {
+        QCOMPARE(importBy(road, path), QStringList());
+        QCOMPARE(rowCounts(), once);
+    }
+    QCOMPARE(CTestDatabase::column(QString("SELECT geoid FROM vertcoordsys WHERE name LIKE 'X%' ORDER BY %1;")
+                                       .arg(keyColumnName(TableVertCoordSys))),
+             (QVariantList{"G", QString(geoid)}));
 }
 
 QTEST_MAIN(TestRecordExchange)

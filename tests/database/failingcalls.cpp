@@ -35,6 +35,10 @@ std::atomic<bool> unnamedFilesRefused{false};
 QByteArray unnamedFilesFolder;
 std::atomic<int> creationError{0};
 QByteArray creationSuffix;
+std::atomic<int> lockError{0};
+std::atomic<bool> fileAppears{false};
+QString appearingPath;
+QByteArray appearingBytes;
 std::atomic<int> changesBeforeSignal{0};
 QByteArray signalFolder;
 int changeSignal = SIGKILL;
@@ -75,6 +79,17 @@ bool renameRefused(const char* from, const char* to)
     if (renameFolder.isEmpty())
         return QFileInfo(QString::fromLocal8Bit(to)).absoluteFilePath() == renamePath;
     return isBelow(from, renameFolder) != isBelow(to, renameFolder);
+}
+
+// Another program writes the file at the path, once, just before this rename onto it.
+void makeAppearingFile(const char* to)
+{
+    if (!fileAppears || QFileInfo(QString::fromLocal8Bit(to)).absoluteFilePath() != appearingPath)
+        return;
+    fileAppears = false;
+    QFile file(appearingPath);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(appearingBytes);
 }
 
 bool isBelow(int fd, const QByteArray& prefix)
@@ -182,8 +197,28 @@ int rename(const char* from, const char* to) noexcept
     static const auto call = systemCall<int(const char*, const char*)>("rename");
     if (renameRefused(from, to))
         return refuse(renameError);
+    makeAppearingFile(to);
     countRename(to);
     return call(from, to);
+}
+
+// The program's renames name their paths from the working folder.
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
+{
+    static const auto call = systemCall<int(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if (fromFolder == AT_FDCWD && toFolder == AT_FDCWD) {
+        if (renameRefused(from, to))
+            return refuse(renameError);
+        makeAppearingFile(to);
+        countRename(to);
+    }
+    return call(fromFolder, from, toFolder, to, flags);
+}
+
+int flock(int fd, int operation) noexcept
+{
+    static const auto call = systemCall<int(int, int)>("flock");
+    return lockError != 0 ? refuse(lockError) : call(fd, operation);
 }
 
 int open64(const char* path, int flags, ...)
@@ -244,6 +279,28 @@ CFailingRename::CFailingRename(int systemError, const QString& path)
 CFailingRename::~CFailingRename()
 {
     renameError = 0;
+}
+
+CRefusedLocks::CRefusedLocks(int systemError)
+{
+    lockError = systemError;
+}
+
+CRefusedLocks::~CRefusedLocks()
+{
+    lockError = 0;
+}
+
+CAppearingFile::CAppearingFile(const QString& path, const QByteArray& bytes)
+{
+    appearingPath = QFileInfo(path).absoluteFilePath();
+    appearingBytes = bytes;
+    fileAppears = true;
+}
+
+CAppearingFile::~CAppearingFile()
+{
+    fileAppears = false;
 }
 
 CFailingWrites::CFailingWrites(int systemError, qint64 freeBytes, const QString& folder)

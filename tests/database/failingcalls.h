@@ -19,8 +19,8 @@ public:
     CFailingSync& operator=(const CFailingSync&) = delete;
 };
 
-// A rename onto the file fails with the error number; given a folder, every rename into or out
-// of it (its sub-folders included) does, as between two file systems.
+// A rename (rename, renameat2) onto the file fails with the error number; given a folder, every
+// rename into or out of it (its sub-folders included) does, as between two file systems.
 class CFailingRename
 {
 public:
@@ -28,6 +28,26 @@ public:
     ~CFailingRename();
     CFailingRename(const CFailingRename&) = delete;
     CFailingRename& operator=(const CFailingRename&) = delete;
+};
+
+// Every flock fails with the error number, as on a network disk that takes no locks.
+class CRefusedLocks
+{
+public:
+    explicit CRefusedLocks(int systemError);
+    ~CRefusedLocks();
+    CRefusedLocks(const CRefusedLocks&) = delete;
+    CRefusedLocks& operator=(const CRefusedLocks&) = delete;
+};
+
+// Just before the first rename onto the path, another program writes a file there with the bytes.
+class CAppearingFile
+{
+public:
+    CAppearingFile(const QString& path, const QByteArray& bytes);
+    ~CAppearingFile();
+    CAppearingFile(const CAppearingFile&) = delete;
+    CAppearingFile& operator=(const CAppearingFile&) = delete;
 };
 
 // Writes into files below the folder fail with the error number once they have written the free

@@ -126,6 +126,28 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The database at the path opens whole, its hot journal rolled back, with every table.
+bool isWholeDatabase(const QString& path)
+{
+    bool whole = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "whole");
+        database.setDatabaseName(path);
+        QSqlQuery query(database);
+        whole = database.open() && query.exec("SELECT count(*) FROM sqlite_master WHERE type='table';") && query.next()
+             && query.value(0).toInt() == 36;
+        database.close();
+    }
+    QSqlDatabase::removeDatabase("whole");
+    return whole;
+}
+
 QStringList folderEntries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -157,8 +179,13 @@ private slots:
     void missingFolder();
     void failureLeavesNothing();
     void refusedMoveIntoPlace();
+    void targetAppearsWhileBuilt_data();
+    void targetAppearsWhileBuilt();
     void killedCreationLeavesNothing();
     void creationInProgressKept();
+    void onlyOwnLeftoversRemoved_data();
+    void onlyOwnLeftoversRemoved();
+    void nothingRemovedWithoutLocks();
     void fullDisk_data();
     void fullDisk();
     void defaultConnectionKept();
@@ -347,6 +374,9 @@ void TestCreateDatabase::versionRow()
         QCOMPARE(query.value(6).toInt(), 0);
         QVERIFY(query.value(6).isValid() && !query.value(6).isNull());
         QVERIFY(!query.next());
+        // The mark of a database being built is gone once it is in place.
+        QVERIFY(query.exec("PRAGMA application_id;") && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
     }
     QSqlDatabase::removeDatabase("version");
 }
@@ -505,11 +535,52 @@ void TestCreateDatabase::refusedMoveIntoPlace()
     QCOMPARE(folderEntries(folder.path()), QStringList());
 }
 
+void TestCreateDatabase::targetAppearsWhileBuilt_data()
+{
+    QTest::addColumn<QString>("appearing");
+    QTest::newRow("another program's database") << "table";
+    QTest::newRow("another creation's database") << "created";
+    QTest::newRow("an empty file") << "empty";
+}
+
+// A file that another program or creation writes at the target while the database is built is
+// left as it was and the creation refused, naming it; an empty one is replaced.
+void TestCreateDatabase::targetAppearsWhileBuilt()
+{
+    QFETCH(QString, appearing);
+    QTemporaryDir folder;
+    QTemporaryDir other;
+    const QString source = other.filePath("source.db");
+    if (appearing == "table")
+        QVERIFY(writeSqliteFile(source, {"CREATE TABLE points (name TEXT);", "INSERT INTO points VALUES ('P1');"}));
+    if (appearing == "created")
+        QVERIFY(createDatabase(source, "Other", QString()));
+    const QByteArray bytes = fileBytes(source);
+    const QString path = folder.filePath("new.db");
+    QString error;
+    bool created = false;
+    {
+        const CAppearingFile file(path, bytes);
+        created = createDatabase(path, "Test", QString(), &error);
+    }
+    QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
+    if (appearing == "empty") {
+        QVERIFY2(created, qPrintable(error));
+        QVERIFY(isWholeDatabase(path));
+        return;
+    }
+    QVERIFY(!created);
+    QCOMPARE(error, QStringLiteral("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(fileBytes(path), bytes);
+}
+
 // A creation killed at any of its writes in the folder leaves what the next creation there
-// removes, whatever target that one is for.
+// removes, whatever target that one is for; killed once the database has its place, it leaves
+// the database there whole.
 void TestCreateDatabase::killedCreationLeavesNothing()
 {
     int count = 1;
+    bool placedWhenKilled = false;
     for (;; ++count) {
         QTemporaryDir folder;
         const QString path = folder.filePath("new.db");
@@ -519,10 +590,16 @@ void TestCreateDatabase::killedCreationLeavesNothing()
         if (end == ChildEnd::Succeeded)
             break;
         QVERIFY(!folderEntries(folder.path()).isEmpty());
+        if (QFileInfo::exists(path)) {
+            placedWhenKilled = true;
+            QVERIFY(isWholeDatabase(path));
+            QVERIFY(QFile::remove(path));
+        }
         QVERIFY(createDatabase(path, "Test", QString()));
         QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
     }
     QVERIFY(count > 1);
+    QVERIFY(placedWhenKilled);
 }
 
 // Another process still building a database in the folder keeps its files while a creation runs
@@ -541,6 +618,58 @@ void TestCreateDatabase::creationInProgressKept()
         entries.sort();
         QCOMPARE(folderEntries(folder.path()), entries);
     }
+    QVERIFY(createDatabase(folder.filePath("third.db"), "Test", QString()));
+    QCOMPARE(folderEntries(folder.path()), (QStringList{"new.db", "third.db"}));
+}
+
+void TestCreateDatabase::onlyOwnLeftoversRemoved_data()
+{
+    // The user's entry made under the work form; -1 for a killed creation's leftover.
+    QTest::addColumn<int>("userEntry");
+    for (const auto& [title, entry] : userEntries())
+        QTest::newRow(title) << int(entry);
+    QTest::newRow("a killed creation's leftover") << -1;
+}
+
+// A creation removes from its folder only what a killed creation left there: whatever a user
+// keeps under a name of the same form stays, and so does what a link of it points to.
+void TestCreateDatabase::onlyOwnLeftoversRemoved()
+{
+    QFETCH(int, userEntry);
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    if (userEntry >= 0)
+        QVERIFY(makeUserEntry(UserEntry(userEntry), folder.filePath(".new-database-abc123"), elsewhere.path()));
+    const QMap<QString, QByteArray> before = folderContents(folder.path());
+    const QMap<QString, QByteArray> elsewhereBefore = folderContents(elsewhere.path());
+    if (userEntry < 0) {
+        QCOMPARE(runKilledAtChange(folder.path(), 3, [&folder] { return createDatabase(folder.filePath("killed.db"), "Killed", QString()); }),
+                 ChildEnd::Killed);
+        QVERIFY(folderContents(folder.path()) != before);
+    }
+    QVERIFY(createDatabase(folder.filePath("new.db"), "Test", QString()));
+    QMap<QString, QByteArray> after = folderContents(folder.path());
+    QCOMPARE(after.remove("new.db"), 1);
+    QCOMPARE(after, before);
+    QCOMPARE(folderContents(elsewhere.path()), elsewhereBefore);
+}
+
+// Where no lock can be taken, a leftover cannot be told from another copy's work in progress, and
+// stays.
+void TestCreateDatabase::nothingRemovedWithoutLocks()
+{
+    QTemporaryDir folder;
+    QCOMPARE(runKilledAtChange(folder.path(), 3, [&folder] { return createDatabase(folder.filePath("killed.db"), "Killed", QString()); }),
+             ChildEnd::Killed);
+    QStringList left = folderEntries(folder.path());
+    QVERIFY(!left.isEmpty());
+    {
+        const CRefusedLocks locks(ENOLCK);
+        QVERIFY(createDatabase(folder.filePath("new.db"), "Test", QString()));
+    }
+    QStringList expected = left << "new.db";
+    expected.sort();
+    QCOMPARE(folderEntries(folder.path()), expected);
     QVERIFY(createDatabase(folder.filePath("third.db"), "Test", QString()));
     QCOMPARE(folderEntries(folder.path()), (QStringList{"new.db", "third.db"}));
 }

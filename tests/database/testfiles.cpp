@@ -1,5 +1,7 @@
 #include "testfiles.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -26,4 +28,50 @@ bool writeSqliteFile(const QString& path, const QStringList& statements, const s
     }
     QSqlDatabase::removeDatabase(connection);
     return written;
+}
+
+QMap<QString, QByteArray> folderContents(const QString& folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relativePath = QDir(folder).relativeFilePath(path);
+        QFile file(path);
+        if (it.fileInfo().isSymLink())
+            contents.insert(relativePath + " -> " + it.fileInfo().symLinkTarget(), QByteArray());
+        else if (it.fileInfo().isDir())
+            contents.insert(relativePath + '/', QByteArray());
+        else
+            contents.insert(relativePath, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable"));
+    }
+    return contents;
+}
+
+QVector<QPair<const char*, UserEntry>> userEntries()
+{
+    return {{"a user's folder holding a file", UserEntry::Folder},
+            {"a user's file", UserEntry::File},
+            {"a link to a folder holding a file", UserEntry::Link},
+            {"a user's database with its journal", UserEntry::Database}};
+}
+
+bool makeUserEntry(UserEntry kind, const QString& path, const QString& elsewhere)
+{
+    switch (kind) {
+    case UserEntry::Folder:
+        return QDir().mkpath(path) && writeFile(QDir(path).filePath("data.xml"), "<Data/>");
+    case UserEntry::File:
+        return writeFile(path, "the user's text");
+    case UserEntry::Link: {
+        const QString target = QDir(elsewhere).filePath("linked");
+        return QDir().mkpath(target) && writeFile(QDir(target).filePath("data.xml"), "<Data/>")
+            && QFile::link(target, path);
+    }
+    case UserEntry::Database:
+        return writeSqliteFile(path, {"CREATE TABLE points (name TEXT);", "INSERT INTO points VALUES ('P1');"})
+            && writeFile(path + "-journal", "the user's journal");
+    }
+    return false;
 }

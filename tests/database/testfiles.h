@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -12,3 +15,25 @@ bool writeFile(const QString& path, const QByteArray& content = QByteArray());
 // (when given) before the connection closes; false when one fails.
 bool writeSqliteFile(const QString& path, const QStringList& statements,
                      const std::function<bool()>& whileOpen = nullptr);
+
+// Every file and folder below the folder by its relative path, a folder's with a slash after
+// it, a link's with " -> " and its target; a file with its bytes. Links are not followed.
+QMap<QString, QByteArray> folderContents(const QString& folder);
+
+// An entry that a user made under a name of the program's work form.
+enum class UserEntry {
+    // A folder holding a file of a name that the program's work folders hold too.
+    Folder,
+    // A file with text in it.
+    File,
+    // A link to a folder elsewhere that holds a file.
+    Link,
+    // An SQLite database with a table, and a file beside it named as its journal.
+    Database
+};
+
+// Each kind of the user's entries, with a title for a row of cases.
+QVector<QPair<const char*, UserEntry>> userEntries();
+
+// Makes the user's entry at the path; a link's folder is made in the folder elsewhere.
+bool makeUserEntry(UserEntry kind, const QString& path, const QString& elsewhere);

@@ -130,8 +130,10 @@ void TestVertCoordSysDetails::equality_data()
         s.transformList = std::make_shared<CTransformListDetails>(*s.transformList);
     }) << true;
     QTest::newRow("numbered name")
-        << changedSystem([](CVertCoordSysDetails& s) { s.name += QStringLiteral("[2]"); }) << false;
+        << changedSystem([](CVertCoordSysDetails& s) { s.name += QStringLiteral("[2]"); }) << true;
     QTest::newRow("geoid") << changedSystem([](CVertCoordSysDetails& s) { s.geoidId = "G"; }) << false;
+    QTest::newRow("geoid with blanks around")
+        << changedSystem([](CVertCoordSysDetails& s) { s.geoidId = " " + s.geoidId + " "; }) << false;
     QTest::newRow("EPSG code") << changedSystem([](CVertCoordSysDetails& s) { s.epsgCode = 0; }) << false;
     QTest::newRow("no list")
         << changedSystem([](CVertCoordSysDetails& s) { s.transformList.reset(); }) << false;

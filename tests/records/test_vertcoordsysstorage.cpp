@@ -34,6 +34,7 @@ class TestVertCoordSysStorage : public CStorageTestCase
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void sameNameOtherGeoidIsStoredApart_data();
     void sameNameOtherGeoidIsStoredApart();
     void failuresWriteNothing_data();
     void failuresWriteNothing();
@@ -79,15 +80,32 @@ void TestVertCoordSysStorage::roundTrip()
     QCOMPARE(findVertCoordSysDetails(system), key);
 }
 
+void TestVertCoordSysStorage::sameNameOtherGeoidIsStoredApart_data()
+{
+    QTest::addColumn<QString>("geoid");
+    QTest::newRow("another geoid") << QStringLiteral("EGM96");
+    QTest::newRow("the geoid with blanks around") << QStringLiteral(" EGM2008 ");
+}
+
+// Stored under a numbered name, the system on the other geoid is found again by its own name.
 void TestVertCoordSysStorage::sameNameOtherGeoidIsStoredApart()
 {
+    QFETCH(QString, geoid);
     const CVertCoordSysDetails system = baltic();
     const int key = insertVertCoordSysDetails(system, false);
     CVertCoordSysDetails otherGeoid = system;
-    otherGeoid.geoidId = QStringLiteral("EGM96");
+    otherGeoid.geoidId = geoid;
     const int otherKey = insertVertCoordSysDetails(otherGeoid, false);
     QVERIFY(otherKey != NoValue && otherKey != key);
-    QCOMPARE(findVertCoordSysDetails(otherGeoid), int(NoValue));
+    CVertCoordSysDetails read;
+    QVERIFY(readVertCoordSysDetails(otherKey, read));
+    QCOMPARE(read.name, system.name + QStringLiteral("[1]"));
+    QCOMPARE(read.geoidId, geoid);
+
+    const auto stored = rowCounts();
+    QCOMPARE(findVertCoordSysDetails(otherGeoid), otherKey);
+    QCOMPARE(insertVertCoordSysDetails(otherGeoid, false), otherKey);
+    QCOMPARE(rowCounts(), stored);
     QCOMPARE(findVertCoordSysDetails(system), key);
 }
 
