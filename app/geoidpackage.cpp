@@ -322,10 +322,8 @@ public:
     {
         for (const QString& path : m_paths)
             QFile::remove(path);
-        for (auto folder = m_list.crbegin(); folder != m_list.crend(); ++folder) {
-            if (folder->isFolder && m_foldersMade)
-                QDir(m_dataFolder).rmdir(folder->relativePath);
-        }
+        for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
+            QDir(m_dataFolder).rmdir(*folder);
     }
 
     // Chooses the name of the file in the work folder: the relative path in the data folder when
@@ -359,10 +357,12 @@ public:
         if (!file.open() || !file.write(list.constData(), list.size()) || !file.commit())
             return failWith(error, QStringLiteral("Не удалось записать в папку «%1»: %2")
                                        .arg(QDir::toNativeSeparators(m_dataFolder), file.reason()));
-        m_foldersMade = true;
         for (const CPlacedEntry& entry : m_list) {
-            if (entry.isFolder && !QDir(m_dataFolder).mkdir(entry.relativePath))
+            if (!entry.isFolder)
+                continue;
+            if (!QDir(m_dataFolder).mkdir(entry.relativePath))
                 return failWith(error, fileErrorText(QDir(m_dataFolder).filePath(entry.relativePath), FileWrite));
+            m_madeFolders.append(entry.relativePath);
         }
         for (const auto& [workPath, relativePath] : m_moves) {
             const QString target = QDir(m_dataFolder).filePath(relativePath);
@@ -377,7 +377,7 @@ public:
     void keep()
     {
         m_paths.clear();
-        m_list.clear();
+        m_madeFolders.clear();
     }
 
 private:
@@ -410,7 +410,7 @@ private:
     QVector<CPlacedEntry> m_list;
     QVector<QPair<QString, QString>> m_moves;
     QStringList m_paths;
-    bool m_foldersMade = false;
+    QStringList m_madeFolders;
 };
 
 // Under the data folder's lock, so that no other copy of the program places or registers files

@@ -317,7 +317,7 @@ bool moveIntoPlace(const QString& path, const QString& target, QString* error)
     if (placeFile(path, target, &reason))
         return true;
     const QFileInfo there(target);
-    if (there.exists() && !targetIsFree(QFileInfo(target)))
+    if (!targetIsFree(there))
         return failWith(error, targetTakenText(target));
     return (there.exists() && moveFile(path, target, &reason))
         || failWith(error, QString("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(target), reason));

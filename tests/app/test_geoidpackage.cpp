@@ -294,6 +294,7 @@ private slots:
     void damagedPackages_data();
     void damagedPackages();
     void failedRegistryWriteLeavesNoGridFile();
+    void registryNotWrittenWholeRefusesThePackage_data();
     void registryNotWrittenWholeRefusesThePackage();
     void diskRefusesTheGrid_data();
     void diskRefusesTheGrid();
@@ -695,15 +696,25 @@ void TestGeoidPackage::failedRegistryWriteLeavesNoGridFile()
              QStringLiteral("файл не является zip-архивом или повреждён"));
 }
 
+void TestGeoidPackage::registryNotWrittenWholeRefusesThePackage_data()
+{
+    QTest::addColumn<Members>("members");
+    QTest::newRow("grids at the root") << standardMembers();
+    Members gridInFolder = withGeoid("egm/2008/egm.grd", "egm_cs.xml", "egm_meta.xml");
+    gridInFolder.append(qMakePair(QStringLiteral("egm/2008/egm.grd"), undulations));
+    QTest::newRow("a grid in folders made for it") << gridInFolder;
+}
+
 // The registry grows past what can be written: the last bytes of it are refused, and the
-// package with them.
+// package with them; the folders made for its grids go too.
 void TestGeoidPackage::registryNotWrittenWholeRefusesThePackage()
 {
+    QFETCH(Members, members);
     const QString registryPath = QDir(dataFolder()).filePath("data.xml");
     QVERIFY(writeFile(registryPath, registry("<!--" + QByteArray(8 * 1024, 'x') + "-->")));
     m_registry.readXml(dataFolder().toStdString(), "data.xml");
     const QByteArray registryBefore = readFile(registryPath);
-    const QString path = package(standardMembers());
+    const QString path = package(members);
     {
         const CFileSizeLimit limit(registryBefore.size());
         QVERIFY(limit.isActive());

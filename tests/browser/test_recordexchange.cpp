@@ -237,6 +237,21 @@ QByteArray inContainer(const QByteArray& container, const QByteArray& members)
 // systems, and the folder import.
 enum ImportRoad { SelectorSystem, SelectorDatum, FolderImport, SelectorHeights };
 
+const char* roadTitle(ImportRoad road)
+{
+    switch (road) {
+    case SelectorSystem:
+        return "system file, selector";
+    case SelectorDatum:
+        return "datum file, selector";
+    case FolderImport:
+        return "system file, folder";
+    case SelectorHeights:
+        return "height system file, selector";
+    }
+    return "";
+}
+
 int selectorTable(int road)
 {
     switch (road) {
@@ -383,6 +398,8 @@ private:
     // Imports the file by the road (an ImportRoad); the failures it reported, none when it stored
     // or found the record.
     QStringList importBy(int road, const QString& path);
+    // Imports the file three times by the road: the first stores rows, the others add none.
+    void importThreeTimes(int road, const QString& path);
     QString filePath(const QString& name) const;
 
     CGuiTestEnvironment m_environment;
@@ -418,6 +435,18 @@ void TestRecordExchange::cleanup()
     QVERIFY(!CTestDatabase::inTransaction());
     m_database.reset();
     m_folder.reset();
+}
+
+void TestRecordExchange::importThreeTimes(int road, const QString& path)
+{
+    const QMap<QString, int> before = rowCounts();
+    QCOMPARE(importBy(road, path), QStringList());
+    const QMap<QString, int> once = rowCounts();
+    QVERIFY(once != before);
+    for (int pass = 2; pass <= 3; ++pass) {
+        QCOMPARE(importBy(road, path), QStringList());
+        QCOMPARE(rowCounts(), once);
+    }
 }
 
 QString TestRecordExchange::filePath(const QString& name) const
@@ -1164,12 +1193,6 @@ void TestRecordExchange::repeatedImportsStoreOnce_data()
     QTest::addColumn<QByteArray>("identifier");
     QTest::addColumn<QString>("stored");
     const struct {
-        const char* title;
-        ImportRoad road;
-    } roads[] = {{"system file, selector", SelectorSystem},
-                 {"datum file, selector", SelectorDatum},
-                 {"system file, folder", FolderImport}};
-    const struct {
         const char* blanks;
         QByteArray identifier;
         QString stored;
@@ -1179,10 +1202,10 @@ void TestRecordExchange::repeatedImportsStoreOnce_data()
                     {"inside", "P 1", "P 1"},
                     {"two inside", "P  1", "P  1"},
                     {"none", "P1", "P1"}};
-    for (const auto& road : roads) {
+    for (const ImportRoad road : {SelectorSystem, SelectorDatum, FolderImport}) {
         for (const auto& spacing : spacings)
-            QTest::addRow("%s, blanks %s", road.title, spacing.blanks)
-                << int(road.road) << spacing.identifier << spacing.stored;
+            QTest::addRow("%s, blanks %s", roadTitle(road), spacing.blanks)
+                << int(road) << spacing.identifier << spacing.stored;
     }
 }
 
@@ -1198,14 +1221,9 @@ void TestRecordExchange::repeatedImportsStoreOnce()
     const QString path = QDir(folder.path()).filePath("owned.xml");
     QVERIFY(writeBytes(path, road == SelectorDatum ? datumFileUnder(identifier) : systemFileUnder(identifier)));
 
-    const QMap<QString, int> before = rowCounts();
-    QCOMPARE(importBy(road, path), QStringList());
-    const QMap<QString, int> once = rowCounts();
-    QVERIFY(once != before);
-    for (int pass = 2; pass <= 3; ++pass) {
-        QCOMPARE(importBy(road, path), QStringList());
-        QCOMPARE(rowCounts(), once);
-    }
+    importThreeTimes(road, path);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(CTestDatabase::column("SELECT identifier FROM datumshift WHERE identifier IS NOT NULL;"),
              QVariantList{stored});
 }
@@ -1252,17 +1270,11 @@ void TestRecordExchange::heightSystemOnOtherGeoidIsStoredOnce_data()
     QTest::addColumn<QByteArray>("geoid");
     const struct {
         const char* title;
-        ImportRoad road;
-    } roads[] = {{"system file, selector", SelectorSystem},
-                 {"system file, folder", FolderImport},
-                 {"height system file, selector", SelectorHeights}};
-    const struct {
-        const char* title;
         QByteArray geoid;
     } geoids[] = {{"another geoid", "H"}, {"the geoid with blanks around", " G "}};
-    for (const auto& road : roads) {
+    for (const ImportRoad road : {SelectorSystem, FolderImport, SelectorHeights}) {
         for (const auto& geoid : geoids)
-            QTest::addRow("%s, %s", road.title, geoid.title) << int(road.road) << geoid.geoid;
+            QTest::addRow("%s, %s", roadTitle(road), geoid.title) << int(road) << geoid.geoid;
     }
 }
 
@@ -1280,14 +1292,9 @@ void TestRecordExchange::heightSystemOnOtherGeoidIsStoredOnce()
     const QString path = QDir(folder.path()).filePath("heights.xml");
     QVERIFY(writeBytes(path, heightSystemFile(road, geoid)));
 
-    const QMap<QString, int> before = rowCounts();
-    QCOMPARE(importBy(road, path), QStringList());
-    const QMap<QString, int> once = rowCounts();
-    QVERIFY(once != before);
-    for (int pass = 2; pass <= 3; ++pass) {
-        QCOMPARE(importBy(road, path), QStringList());
-        QCOMPARE(rowCounts(), once);
-    }
+    importThreeTimes(road, path);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(CTestDatabase::column(QString("SELECT geoid FROM vertcoordsys WHERE name LIKE 'X%' ORDER BY %1;")
                                        .arg(keyColumnName(TableVertCoordSys))),
              (QVariantList{"G", QString(geoid)}));

@@ -123,6 +123,17 @@ void countRename(const char* to)
         signalAtChange();
 }
 
+// What a rename onto the path meets before it is made: the error number that refuses it, 0 when
+// it goes through.
+int beforeRename(const char* from, const char* to)
+{
+    if (renameRefused(from, to))
+        return renameError;
+    makeAppearingFile(to);
+    countRename(to);
+    return 0;
+}
+
 // The error number that refuses the open; 0 when it goes through.
 int openRefusal(const char* path, int flags)
 {
@@ -195,24 +206,16 @@ int fsync(int fd)
 int rename(const char* from, const char* to) noexcept
 {
     static const auto call = systemCall<int(const char*, const char*)>("rename");
-    if (renameRefused(from, to))
-        return refuse(renameError);
-    makeAppearingFile(to);
-    countRename(to);
-    return call(from, to);
+    const int refusal = beforeRename(from, to);
+    return refusal != 0 ? refuse(refusal) : call(from, to);
 }
 
 // The program's renames name their paths from the working folder.
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
 {
     static const auto call = systemCall<int(int, const char*, int, const char*, unsigned int)>("renameat2");
-    if (fromFolder == AT_FDCWD && toFolder == AT_FDCWD) {
-        if (renameRefused(from, to))
-            return refuse(renameError);
-        makeAppearingFile(to);
-        countRename(to);
-    }
-    return call(fromFolder, from, toFolder, to, flags);
+    const int refusal = fromFolder == AT_FDCWD && toFolder == AT_FDCWD ? beforeRename(from, to) : 0;
+    return refusal != 0 ? refuse(refusal) : call(fromFolder, from, toFolder, to, flags);
 }
 
 int flock(int fd, int operation) noexcept
