@@ -6,6 +6,7 @@
 #include "database/failure.h"
 #include "database/fileerror.h"
 #include "database/filenames.h"
+#include "database/lockfile.h"
 #include "database/novalue.h"
 #include "database/savefile.h"
 #include "database/savepoint.h"
@@ -86,14 +87,12 @@ bool writeMember(const QString& path, const QByteArray& data, qint64 size, QStri
         && writeFileBytes(path, data, reason);
 }
 
-// Checks every member by the archive's index before anything is read, then extracts them one
-// by one; false with the reason for a file that is no zip archive or is empty, a member refused
-// by its index entry or one that cannot be read or written as declared.
-bool extractPackage(const QString& packagePath, const QString& folder, QString* error)
+// Checks every member by the archive's index before anything is read; false with the reason for
+// a file that is no zip archive or is empty, or a member refused by its index entry.
+bool checkPackage(const QString& packagePath, QVector<CPackageMember>& members, QString* error)
 {
     if (!QFileInfo(packagePath).isFile())
         return failWith(error, QStringLiteral("нет такого файла"));
-    QVector<CPackageMember> members;
     if (!readPackageIndex(packagePath, members))
         return failWith(error, QStringLiteral("файл не является zip-архивом или повреждён"));
     if (members.isEmpty())
@@ -103,6 +102,14 @@ bool extractPackage(const QString& packagePath, const QString& folder, QString* 
         if (!fault.isEmpty())
             return failWith(error, QStringLiteral("элемент архива \"%1\": %2").arg(member.name, fault));
     }
+    return true;
+}
+
+// Extracts the checked members one by one into the folder; false with the reason for one that
+// cannot be read or written as declared.
+bool unpackPackage(const QString& packagePath, const QVector<CPackageMember>& members, const QString& folder,
+                   QString* error)
+{
     const QZipReader reader(packagePath);
     if (!reader.isReadable())
         return failWith(error, QStringLiteral("файл не является zip-архивом или повреждён"));
@@ -122,13 +129,15 @@ bool extractPackage(const QString& packagePath, const QString& folder, QString* 
     return true;
 }
 
-// The work folder of an installation in the data folder, and the one in the temporary folder into
-// which the package is unpacked.
+// The work folder of an installation in the data folder, into which the package is unpacked and
+// in which the grids and the registry keep their first names until the registry names them.
 const QString workFolderPrefix = QStringLiteral(".geoid-install-");
-const QString packageFolderPrefix = QStringLiteral(".geoid-package-");
 const QByteArray workFolderMark = QByteArrayLiteral("VELMORAN Quarvelometer: geoid installation\n");
-const QByteArray packageFolderMark = QByteArrayLiteral("VELMORAN Quarvelometer: geoid package\n");
 const QString packageFolderName = QStringLiteral("package");
+// The names of the grid files in the work folder, one for each of an entry's three.
+const QStringList gridWorkNames{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+// The work folder's name of the new registry file, whose second name is the registry's lock file.
+const QString registryWorkName = QStringLiteral("registry");
 // The file of the work folder that names what the installation places in the data folder.
 const QString placedListName = QStringLiteral("list");
 
@@ -145,6 +154,7 @@ auto gridFileNames(Entry& entry)
     return std::array{&entry.GridDataFileName, &entry.GridCoordSysFileName, &entry.GridMetadataFileName};
 }
 
+// The registry's name of a file in the normal form that the data folder's names are compared in.
 QString cleanFileName(const std::string& name)
 {
     return QDir::cleanPath(QString::fromStdString(name));
@@ -188,63 +198,77 @@ bool makeDataFolder(const QString& dataFolder, QString* error)
                                .arg(QDir::toNativeSeparators(dataFolder), fileErrorText(dataFolder, FileWrite)));
 }
 
-// One line of the list of what an installation places: a grid ("grid") or a folder made for one
-// ("folder"), the file system's device and file numbers of the grid, and the path relative to the
-// data folder.
-struct CPlacedEntry {
-    bool isFolder = false;
-    quint64 device = 0;
-    quint64 inode = 0;
-    QString relativePath;
+// What an installation places in the data folder, as its work folder lists it before the first
+// grid takes its name: each grid by its name in the work folder and its path in the data folder
+// ("grid 0 egm.grd"), and each folder made for one ("folder egm"), paths percent-encoded.
+struct CPlacedList {
+    struct CGrid {
+        QString workName;
+        QString relativePath;
+    };
+    QVector<CGrid> grids;
+    QStringList folders;
 
-    QByteArray line() const
+    QByteArray bytes() const
     {
-        return QByteArray(isFolder ? "folder" : "grid") + ' ' + QByteArray::number(device) + ' '
-               + QByteArray::number(inode) + ' ' + relativePath.toUtf8().toPercentEncoding() + '\n';
+        QByteArray text;
+        for (const QString& folder : folders)
+            text += "folder " + encodedPath(folder) + '\n';
+        for (const CGrid& grid : grids)
+            text += "grid " + grid.workName.toUtf8() + ' ' + encodedPath(grid.relativePath) + '\n';
+        return text;
     }
+
+    // False for a line that the program does not write: of another form, a grid of another work
+    // name or a path that is not of plain names inside the data folder.
+    bool read(const QByteArray& text)
+    {
+        for (const QByteArray& line : text.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (line.isEmpty())
+                continue;
+            const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.last()));
+            if (!isPlainRelativePath(path))
+                return false;
+            if (fields.size() == 2 && fields[0] == "folder")
+                folders.append(path);
+            else if (fields.size() == 3 && fields[0] == "grid" && gridWorkNames.contains(QString::fromUtf8(fields[1])))
+                grids.append({QString::fromUtf8(fields[1]), path});
+            else
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static QByteArray encodedPath(const QString& path) { return path.toUtf8().toPercentEncoding("/"); }
 };
 
-QVector<CPlacedEntry> readPlacedList(const QByteArray& bytes)
+// Removes from the data folder what the installation of the work folder placed there and the
+// registry file as it now stands does not name: its lock file and a grid while each is still
+// the very file of its name in the work folder, a folder made for one while it is empty. Run on
+// a killed installation's leftover and on a refused installation alike. False, leaving the work
+// folder as it is, when the registry does not read or the list is not the program's.
+bool releasePlacedFiles(const QString& dataFolder, int folderHandle, int workHandle)
 {
-    QVector<CPlacedEntry> entries;
-    for (const QByteArray& line : bytes.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() != 4)
-            continue;
-        entries.append({fields[0] == "folder", fields[1].toULongLong(), fields[2].toULongLong(),
-                        QString::fromUtf8(QByteArray::fromPercentEncoding(fields[3]))});
-    }
-    return entries;
-}
-
-// Removes from the data folder what a killed installation placed there and the registry does not
-// name: a grid only while it is the very file that was placed (the same file numbers), a folder
-// only while it is empty. False, leaving the leftover, when the registry does not read.
-bool releasePlacedFiles(const QString& dataFolder, int folderHandle, int leftoverHandle)
-{
-    QByteArray list;
-    // Without the list, no grid has been moved there.
-    if (!readFileAt(leftoverHandle, placedListName, list))
+    removeSecondName(folderHandle, CLockFile::lockPath(registryFileName), workHandle, registryWorkName);
+    QByteArray text;
+    // Without the list, no grid has been given a name there.
+    if (!readFileAt(workHandle, placedListName, text))
         return true;
+    CPlacedList placed;
     CGeoidList current;
-    if (!readCurrentRegistry(dataFolder, current, nullptr))
+    if (!placed.read(text) || !readCurrentRegistry(dataFolder, current, nullptr))
         return false;
     const std::set<QString> registered = registeredFiles({&current});
-    const QVector<CPlacedEntry> placed = readPlacedList(list);
-    for (const CPlacedEntry& grid : placed) {
-        struct stat status {};
-        const QByteArray path = QFile::encodeName(grid.relativePath);
-        if (grid.isFolder || registered.count(grid.relativePath)
-            || ::fstatat(folderHandle, path.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)
-            || quint64(status.st_dev) != grid.device || quint64(status.st_ino) != grid.inode)
-            continue;
-        ::unlinkat(folderHandle, path.constData(), 0);
+    bool reached = true;
+    for (const CPlacedList::CGrid& grid : placed.grids) {
+        if (registered.count(grid.relativePath) == 0)
+            reached = removeSecondName(folderHandle, grid.relativePath, workHandle, grid.workName) && reached;
     }
-    for (auto folder = placed.crbegin(); folder != placed.crend(); ++folder) {
-        if (folder->isFolder)
-            ::unlinkat(folderHandle, QFile::encodeName(folder->relativePath).constData(), AT_REMOVEDIR);
-    }
-    return true;
+    for (auto folder = placed.folders.crbegin(); folder != placed.folders.crend(); ++folder)
+        reached = removeEmptyFolder(folderHandle, *folder) && reached;
+    return reached;
 }
 
 CWorkKind installationKind(const QString& dataFolder)
@@ -253,131 +277,102 @@ CWorkKind installationKind(const QString& dataFolder)
     kind.kind = CWorkKind::Folder;
     kind.prefix = workFolderPrefix;
     kind.mark = workFolderMark;
-    // Grids under numbers and the writer's temporary files of them, the registry, the list.
-    kind.ownNames = QStringList{"[0-9]*", registryFileName, registryFileName + ".??????", placedListName + ".??????",
-                                placedListName};
-    kind.release = [dataFolder](int folderHandle, int leftoverHandle) {
-        return releasePlacedFiles(dataFolder, folderHandle, leftoverHandle);
+    // The list goes last, so that a clean-up cut short finds it again.
+    kind.ownNames = QStringList{packageFolderName} + gridWorkNames
+                  + QStringList{registryWorkName, placedListName + ".??????", placedListName};
+    kind.release = [dataFolder](int folderHandle, int workHandle) {
+        return releasePlacedFiles(dataFolder, folderHandle, workHandle);
     };
     return kind;
 }
 
-CWorkKind packageKind()
-{
-    CWorkKind kind;
-    kind.kind = CWorkKind::Folder;
-    kind.prefix = packageFolderPrefix;
-    kind.mark = packageFolderMark;
-    kind.ownNames = QStringList{packageFolderName};
-    return kind;
-}
-
-// The entry's grid files by their names in the package (a name given twice once), each with the
-// file in the work folder that it was moved to.
+// The entry's grid files by their names in the package (a name given twice once), each with its
+// name in the work folder.
 using CGatheredGrids = std::map<std::string, QString>;
 
-// Moves the entry's grid files into the work folder, under numbers.
+// Moves the entry's grid files out of the unpacked package to their names in the work folder.
 bool gatherGridFiles(const QString& packageFolder, const QString& dataFolder, const QString& workFolder,
                      const CGeoidEntry& entry, CGatheredGrids& gathered, QString* error)
 {
     for (const std::string* name : gridFileNames(entry))
         gathered[*name];
     int number = 0;
-    for (auto& [name, workPath] : gathered) {
+    for (auto& [name, workName] : gathered) {
         const QString relativePath = cleanFileName(name);
         const QFileInfo source(QDir(packageFolder).filePath(relativePath));
-        workPath = QDir(workFolder).filePath(QString::number(number++));
+        workName = gridWorkNames.at(number++);
         QString reason = QStringLiteral("в пакете нет такого файла");
-        if (!source.isFile() || source.isSymLink() || !moveFile(source.filePath(), workPath, &reason))
+        if (!source.isFile() || source.isSymLink()
+            || !moveFile(source.filePath(), QDir(workFolder).filePath(workName), &reason))
             return failWith(error, moveFailure(relativePath, dataFolder, reason));
     }
     return true;
 }
 
-// The device and file numbers of the entry; false when it cannot be read.
-bool fileNumbers(const QString& path, CPlacedEntry& entry)
+// Gives the file a second name, the path, that an existing entry refuses; on a disk without
+// second names, the file's own name moves there, as no entry is replaced. False with the reason,
+// which names no path.
+bool linkFile(const QString& from, const QString& to, QString* reason)
 {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    entry.device = quint64(status.st_dev);
-    entry.inode = quint64(status.st_ino);
-    return true;
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (isUnsupportedCall(errno))
+        return placeFile(from, to, reason);
+    return failWith(reason, fileErrorText(to, FileWrite));
 }
 
-// Grid files renamed from the work folder into the data folder, each to its own name there or
-// to the first free of its «[n]» names, never over an entry there; removed again unless the
-// installation is kept. Before the first of them takes its name, the list of what is placed is
-// written into the work folder, so that the next installation removes exactly that if this one is
-// killed.
-class CPlacedGridFiles
+// The names that the grid files of the work folder take in the data folder, and their placing
+// there: the list first, then the folders and the names, each kept by the disk before the
+// registry names them. What a refused or killed installation placed goes by the list (see
+// releasePlacedFiles).
+class CGridPlacement
 {
 public:
-    CPlacedGridFiles(const QString& dataFolder, std::set<QString> registered)
+    CGridPlacement(const QString& dataFolder, const QString& workFolder, std::set<QString> registered)
         : m_dataFolder(dataFolder)
+        , m_workFolder(workFolder)
         , m_registered(std::move(registered))
     {
     }
-    ~CPlacedGridFiles()
-    {
-        for (const QString& path : m_paths)
-            QFile::remove(path);
-        for (auto folder = m_madeFolders.crbegin(); folder != m_madeFolders.crend(); ++folder)
-            QDir(m_dataFolder).rmdir(*folder);
-    }
 
-    // Chooses the name of the file in the work folder: the relative path in the data folder when
-    // no entry is there and no registry entry names it, else the first such of its «[n]» names;
-    // gives the relative path chosen.
-    bool choose(const QString& workPath, const QString& relativePath, QString& chosenPath, QString* reason)
+    // Chooses the grid's name: the relative path in the data folder when no entry is there and no
+    // registry entry names it, else the first such of its «[n]» names; gives the path chosen.
+    QString choose(const QString& workName, const QString& relativePath)
     {
-        CPlacedEntry grid;
-        if (!fileNumbers(workPath, grid))
-            return failWith(reason, fileErrorText(workPath, FileRead));
         const QFileInfo wanted(QDir(m_dataFolder).filePath(relativePath));
         addFoldersFor(wanted.absolutePath());
         const QDir folder(wanted.absolutePath());
         const QString name =
             uniqueFileName(wanted.fileName(), [&](const QString& candidate) { return isTaken(folder.filePath(candidate)); });
-        grid.relativePath = QDir(m_dataFolder).relativeFilePath(folder.filePath(name));
-        m_list.append(grid);
-        m_moves.append({workPath, grid.relativePath});
-        chosenPath = grid.relativePath;
-        return true;
+        const QString chosenPath = QDir(m_dataFolder).relativeFilePath(folder.filePath(name));
+        m_list.grids.append({workName, chosenPath});
+        return chosenPath;
     }
 
-    // Writes the list into the work folder, makes the folders and renames the files to their
-    // chosen names; false with the relative path in the package that failed and the reason.
-    bool place(const QString& workFolder, QString* error)
+    // Writes the list into the work folder, makes the folders and gives the files their chosen
+    // names; false with the reason.
+    bool place(QString* error)
     {
-        QByteArray list;
-        for (const CPlacedEntry& entry : m_list)
-            list += entry.line();
-        CTextFileWriter file(QDir(workFolder).filePath(placedListName));
+        const QByteArray list = m_list.bytes();
+        CTextFileWriter file(QDir(m_workFolder).filePath(placedListName));
         if (!file.open() || !file.write(list.constData(), list.size()) || !file.commit())
             return failWith(error, QStringLiteral("Не удалось записать в папку «%1»: %2")
                                        .arg(QDir::toNativeSeparators(m_dataFolder), file.reason()));
-        for (const CPlacedEntry& entry : m_list) {
-            if (!entry.isFolder)
-                continue;
-            if (!QDir(m_dataFolder).mkdir(entry.relativePath))
-                return failWith(error, fileErrorText(QDir(m_dataFolder).filePath(entry.relativePath), FileWrite));
-            m_madeFolders.append(entry.relativePath);
-        }
-        for (const auto& [workPath, relativePath] : m_moves) {
-            const QString target = QDir(m_dataFolder).filePath(relativePath);
+        for (const QString& folder : m_list.folders) {
+            const QString path = QDir(m_dataFolder).filePath(folder);
             QString reason;
-            if (!placeFile(workPath, target, &reason))
-                return failWith(error, moveFailure(relativePath, m_dataFolder, reason));
-            m_paths.append(target);
+            if (!QDir(m_dataFolder).mkdir(folder))
+                return failWith(error, fileErrorText(path, FileWrite));
+            if (!syncFolderOf(path, &reason))
+                return failWith(error, moveFailure(folder, m_dataFolder, reason));
+        }
+        for (const CPlacedList::CGrid& grid : m_list.grids) {
+            const QString target = QDir(m_dataFolder).filePath(grid.relativePath);
+            QString reason;
+            if (!linkFile(QDir(m_workFolder).filePath(grid.workName), target, &reason) || !syncFolderOf(target, &reason))
+                return failWith(error, moveFailure(grid.relativePath, m_dataFolder, reason));
         }
         return true;
-    }
-
-    void keep()
-    {
-        m_paths.clear();
-        m_madeFolders.clear();
     }
 
 private:
@@ -387,8 +382,9 @@ private:
         const QString relativePath = QDir(m_dataFolder).relativeFilePath(path);
         if (m_registered.count(relativePath) != 0 || ::lstat(QFile::encodeName(path).constData(), &status) == 0)
             return true;
-        return std::any_of(m_list.cbegin(), m_list.cend(),
-                           [&](const CPlacedEntry& entry) { return entry.relativePath == relativePath; });
+        return m_list.folders.contains(relativePath)
+            || std::any_of(m_list.grids.cbegin(), m_list.grids.cend(),
+                           [&](const CPlacedList::CGrid& grid) { return grid.relativePath == relativePath; });
     }
 
     // Lists the folders to make for the folder, outermost first.
@@ -401,47 +397,37 @@ private:
                 break;
             missing.prepend(relativePath);
         }
-        for (const QString& relativePath : missing)
-            m_list.append({true, 0, 0, relativePath});
+        m_list.folders.append(missing);
     }
 
     QString m_dataFolder;
+    QString m_workFolder;
     std::set<QString> m_registered;
-    QVector<CPlacedEntry> m_list;
-    QVector<QPair<QString, QString>> m_moves;
-    QStringList m_paths;
-    QStringList m_madeFolders;
+    CPlacedList m_list;
 };
 
-// Under the data folder's lock, so that no other copy of the program places or registers files
-// meanwhile, renames the gathered grid files to their names there, names them in the entry and
-// adds the entry to the registry, written by way of the work folder; false with the reason,
-// leaving no grid file placed.
+// While the registry's lock file is held, so that no other copy of the program places or
+// registers files meanwhile, gives the gathered grid files their names in the data folder, names
+// them in the entry and adds the entry to the registry, written into the lock file and renamed
+// over the registry file; false with the reason.
 bool placeAndRegister(const QString& dataFolder, const QString& workFolder, const CGatheredGrids& gathered,
                       CGeoidEntry& entry, CGeoidList& registry, QString* error)
 {
-    const CFileLock lock(dataFolder, true);
+    CLockFile lock(QDir(dataFolder).filePath(registryFileName), workFolder, registryWorkName);
     CGeoidList current;
-    if (!readCurrentRegistry(dataFolder, current, error))
+    if (!lock.take(error) || !readCurrentRegistry(dataFolder, current, error))
         return false;
-    CPlacedGridFiles placed(dataFolder, registeredFiles({&registry, &current}));
+    CGridPlacement placement(dataFolder, workFolder, registeredFiles({&registry, &current}));
     std::map<std::string, std::string> placedNames;
-    for (const auto& [name, workPath] : gathered) {
-        const QString relativePath = cleanFileName(name);
-        QString chosenPath;
-        QString reason;
-        if (!placed.choose(workPath, relativePath, chosenPath, &reason))
-            return failWith(error, moveFailure(relativePath, dataFolder, reason));
-        placedNames[name] = chosenPath.toStdString();
-    }
-    if (!placed.place(workFolder, error))
+    for (const auto& [name, workName] : gathered)
+        placedNames[name] = placement.choose(workName, cleanFileName(name)).toStdString();
+    if (!placement.place(error))
         return false;
     for (std::string* name : gridFileNames(entry))
         *name = placedNames.at(*name);
-    if (!registry.writeXml(entry, error, workFolder))
-        return false;
-    placed.keep();
-    return true;
+    return registry.writeXml(entry, error, [&lock](const QString&, const QByteArray& bytes, QString* reason) {
+        return lock.replace(bytes, reason);
+    });
 }
 
 // The geoid of the package: the entry with the first ID of its registry fragment, loaded from
@@ -547,15 +533,21 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
                                        const CGeoidNameQuestion& addUnderOtherName)
 {
     CGeoidInstallation installation;
-    // The package is unpacked into a work folder of the temporary folder, which the next
-    // installation removes should this one be killed.
-    CWorkEntry packageWork(packageKind());
-    if (!packageWork.create(QDir::tempPath(), &installation.error))
+    QVector<CPackageMember> members;
+    // A registry that does not read refuses the package before anything is cleaned up or placed.
+    if (!checkPackage(packagePath, members, &installation.error) || !makeDataFolder(dataFolder, &installation.error)
+        || !registryReads(registry, dataFolder, &installation.error))
         return installation;
-    const QString packageFolder = QDir(packageWork.path()).filePath(packageFolderName);
+    // The package is unpacked into the installation's work folder in the data folder, where the
+    // grids and the registry file take their names only once all of them are there; what an
+    // interrupted installation left is removed first.
+    CWorkEntry workFolder(installationKind(dataFolder));
+    if (!workFolder.create(dataFolder, &installation.error))
+        return installation;
+    const QString packageFolder = QDir(workFolder.path()).filePath(packageFolderName);
     CGeoidEntry entry;
     QVector<CVertCoordSysDetails> vertCoordSystems;
-    if (!extractPackage(packagePath, packageFolder, &installation.error)
+    if (!unpackPackage(packagePath, members, packageFolder, &installation.error)
         || !readPackageGeoid(packageFolder, registry.getGridCoordSysReader(), entry, &installation.error)
         || !readVertCoordSystems(packageFolder, QString::fromStdString(entry.ID), vertCoordSystems, &installation.error))
         return installation;
@@ -564,16 +556,8 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
         installation.error = QStringLiteral("Геоид с именем \"%1\" уже установлен").arg(name);
         return installation;
     }
-    // A registry that does not read refuses the package before anything is cleaned up or placed.
-    if (!makeDataFolder(dataFolder, &installation.error) || !registryReads(registry, dataFolder, &installation.error))
-        return installation;
-    // The grids and the registry file reach the data folder in a work folder of their own, and
-    // take their names there only once all of them are there; what an interrupted installation
-    // left is removed first.
-    CWorkEntry workFolder(installationKind(dataFolder));
     CGatheredGrids gathered;
-    if (!workFolder.create(dataFolder, &installation.error)
-        || !gatherGridFiles(packageFolder, dataFolder, workFolder.path(), entry, gathered, &installation.error)
+    if (!gatherGridFiles(packageFolder, dataFolder, workFolder.path(), entry, gathered, &installation.error)
         || !placeAndRegister(dataFolder, workFolder.path(), gathered, entry, registry, &installation.error))
         return installation;
     installation.installed = true;

@@ -28,6 +28,7 @@
 
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -309,8 +310,31 @@ QString targetTakenText(const QString& target)
     return QString("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(target));
 }
 
-// Renames the built file to the target while nothing is there, or over an empty file there; a
-// file that is no longer free is left as it is.
+QString writeFailureText(const QString& target, const QString& reason)
+{
+    return QString("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(target), reason);
+}
+
+// Moves the empty file at the target aside, under a new work file's name, so that only a
+// database that takes the free name is placed; false with the reason when the file there is no
+// longer empty, and that file is put back.
+bool moveEmptyTargetAside(const QString& target, QString* error)
+{
+    CWorkEntry aside(workDatabaseKind());
+    if (!aside.create(QFileInfo(target).absolutePath(), error))
+        return false;
+    // Another creation may have moved it aside first.
+    if (::rename(QFile::encodeName(target).constData(), QFile::encodeName(aside.path()).constData()) != 0)
+        return errno == ENOENT || failWith(error, writeFailureText(target, fileErrorText(target, FileWrite)));
+    if (QFileInfo(aside.path()).size() == 0)
+        return true;
+    if (!placeFile(aside.path(), target))
+        aside.keep();
+    return failWith(error, targetTakenText(target));
+}
+
+// Renames the built file to the target while nothing is there, or while an empty file is there
+// that this creation moved aside; a file that is no longer free is left as it is.
 bool moveIntoPlace(const QString& path, const QString& target, QString* error)
 {
     QString reason;
@@ -319,8 +343,13 @@ bool moveIntoPlace(const QString& path, const QString& target, QString* error)
     const QFileInfo there(target);
     if (!targetIsFree(there))
         return failWith(error, targetTakenText(target));
-    return (there.exists() && moveFile(path, target, &reason))
-        || failWith(error, QString("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(target), reason));
+    if (!there.exists())
+        return failWith(error, writeFailureText(target, reason));
+    if (!moveEmptyTargetAside(target, error))
+        return false;
+    if (placeFile(path, target, &reason))
+        return true;
+    return failWith(error, QFileInfo::exists(target) ? targetTakenText(target) : writeFailureText(target, reason));
 }
 
 } // namespace

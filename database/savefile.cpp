@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "fileerror.h"
+#include "workfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,11 +59,6 @@ bool copyFile(const QString& from, const QString& to, QString* reason)
     return target.commit() || failWith(reason, target.reason());
 }
 
-bool isUnsupported(int systemError)
-{
-    return systemError == EINVAL || systemError == ENOSYS || systemError == EOPNOTSUPP || systemError == EPERM;
-}
-
 // The rename that refuses an existing target; on a disk without it, a second name for the file,
 // which an existing target refuses too; on a disk without either, a rename after a look. Gives
 // the system's error number on failure.
@@ -70,14 +66,14 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
 {
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
-    if (!isUnsupported(errno))
+    if (!isUnsupportedCall(errno))
         return errno;
     if (::link(from.constData(), to.constData()) == 0) {
         // The file has its new name; the old one lies among the work's own files.
         ::unlink(from.constData());
         return 0;
     }
-    if (!isUnsupported(errno))
+    if (!isUnsupportedCall(errno))
         return errno;
     struct stat status {};
     if (::lstat(to.constData(), &status) == 0)
@@ -85,7 +81,31 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
+// Has the disk keep the folder's names; false with errno set when it cannot.
+bool syncFolder(int handle)
+{
+    int result = 0;
+    do {
+        result = ::fsync(handle);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 } // namespace
+
+bool syncFolderOf(const QString& path, QString* reason)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return failWith(reason, fileErrorText(folder, FileWrite));
+    const int systemError = syncFolder(handle) ? 0 : errno;
+    ::close(handle);
+    // EINVAL: the disk cannot sync a folder at all, which fails no save.
+    if (systemError == 0 || systemError == EINVAL)
+        return true;
+    return failWith(reason, fileErrorText(systemError, QFileDevice::WriteError, folder, FileWrite));
+}
 
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
@@ -93,24 +113,10 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
     return file.open(error) && file.write(bytes.constData(), bytes.size(), error) && file.commit(error);
 }
 
-bool writeFileBytesVia(const QString& folder, const QString& path, const QByteArray& bytes, QString* error)
-{
-    const QString workPath = QDir(folder).filePath(QFileInfo(path).fileName());
-    CTextFileWriter file(workPath);
-    QString reason;
-    if (file.open() && file.write(bytes.constData(), bytes.size()) && file.commit()) {
-        if (moveFile(workPath, path, &reason))
-            return true;
-    } else {
-        reason = file.reason();
-    }
-    return failWith(error, QString("Не удалось записать файл \"%1\": %2").arg(nativePath(path), reason));
-}
-
 bool moveFile(const QString& from, const QString& to, QString* reason)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
+        return syncFolderOf(to, reason);
     const int systemError = errno;
     if (systemError != EXDEV)
         return failWith(reason, fileErrorText(systemError, QFileDevice::RenameError, to, FileWrite));
@@ -124,7 +130,9 @@ bool moveFile(const QString& from, const QString& to, QString* reason)
 bool placeFile(const QString& from, const QString& to, QString* reason)
 {
     const int systemError = renameNoReplace(QFile::encodeName(from), QFile::encodeName(to));
-    return systemError == 0 || failWith(reason, fileErrorText(systemError, QFileDevice::RenameError, to, FileWrite));
+    if (systemError != 0)
+        return failWith(reason, fileErrorText(systemError, QFileDevice::RenameError, to, FileWrite));
+    return syncFolderOf(to, reason);
 }
 
 CTextFileWriter::CTextFileWriter(const QString& path) : m_file(path) {}
@@ -157,7 +165,7 @@ bool CTextFileWriter::write(const char* data, qint64 size, QString* error)
 
 // The commit neither fails when the last buffered bytes cannot be written nor when the disk
 // refuses to keep the file, so both are done first; the writing is cancelled when either
-// fails, and the old file stays.
+// fails, and the old file stays. The file's new name is kept by the folder's sync after it.
 bool CTextFileWriter::commit(QString* error)
 {
     if (!m_failure.isEmpty())
@@ -166,7 +174,10 @@ bool CTextFileWriter::commit(QString* error)
         failWriting(nullptr);
         return cancel(error);
     }
-    return m_file.commit() || failWriting(error);
+    if (!m_file.commit())
+        return failWriting(error);
+    QString reason;
+    return syncFolderOf(m_file.fileName(), &reason) || failSaving(reason, error);
 }
 
 QString CTextFileWriter::reason() const
@@ -184,7 +195,11 @@ bool CTextFileWriter::fail(const QString& failure, const QString& reason, QStrin
 // The failure of the call that has just failed.
 bool CTextFileWriter::failWriting(QString* error)
 {
-    const QString reason = fileErrorText(m_file, FileWrite);
+    return failSaving(fileErrorText(m_file, FileWrite), error);
+}
+
+bool CTextFileWriter::failSaving(const QString& reason, QString* error)
+{
     return fail(QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), reason), reason, error);
 }
 

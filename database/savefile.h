@@ -8,13 +8,13 @@
 // byte was written and the disk has kept it, so a failed write leaves the old file whole.
 // Failures give their reason for the user, in Russian.
 
+// Has the disk keep the names in the folder that holds the path, so that a name just given stays
+// after a power cut. A disk that cannot sync folders is taken as done. False with the reason,
+// which names no path.
+bool syncFolderOf(const QString& path, QString* reason = nullptr);
+
 // Writes the bytes as the whole file.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
-
-// Writes the bytes as the whole file by way of a folder on the file's disk: written there under
-// the file's name, then renamed over the file, so that a writing killed midway leaves nothing
-// beside the file. The failure names the file.
-bool writeFileBytesVia(const QString& folder, const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Moves the file to the path, replacing a file there: renamed within a file system, copied
 // through the writer across file systems, so that the path holds the whole file or stays as it
@@ -41,6 +41,7 @@ public:
 private:
     bool fail(const QString& failure, const QString& reason, QString* error);
     bool failWriting(QString* error);
+    bool failSaving(const QString& reason, QString* error);
     bool cancel(QString* error);
 
     QSaveFile m_file;

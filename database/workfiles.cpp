@@ -40,16 +40,54 @@ int openAt(int folder, const QByteArray& name, int flags)
 
 enum class LockState { Taken, Busy, Refused };
 
-LockState lockHandle(int handle, bool wait)
+LockState tryLock(int handle)
 {
     int result = 0;
     do {
-        result = ::flock(handle, LOCK_EX | (wait ? 0 : LOCK_NB));
+        result = ::flock(handle, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0)
         return LockState::Taken;
     return errno == EWOULDBLOCK ? LockState::Busy : LockState::Refused;
 }
+
+// Waits at most lockWaitMilliseconds while another holds the lock.
+LockState waitForLock(int handle)
+{
+    constexpr int pollMilliseconds = 50;
+    LockState state = tryLock(handle);
+    for (int waited = 0; state == LockState::Busy && waited < lockWaitMilliseconds; waited += pollMilliseconds) {
+        ::usleep(pollMilliseconds * 1000);
+        state = tryLock(handle);
+    }
+    return state;
+}
+
+// An advisory lock (flock) on a folder, held while the object lives; the system releases it when
+// the process ends, killed or not. A folder that cannot be opened counts as one without locks.
+class CFolderLock
+{
+public:
+    explicit CFolderLock(const QString& path)
+        : m_handle(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        , m_state(m_handle < 0 ? LockState::Refused : waitForLock(m_handle))
+    {
+    }
+    ~CFolderLock()
+    {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    CFolderLock(const CFolderLock&) = delete;
+    CFolderLock& operator=(const CFolderLock&) = delete;
+
+    LockState state() const { return m_state; }
+    int handle() const { return m_handle; }
+
+private:
+    int m_handle;
+    LockState m_state;
+};
 
 // The names in the folder of the handle, without "." and "..".
 QStringList entryNames(int folder)
@@ -93,8 +131,9 @@ void removeTreeAt(int folder, const QByteArray& name)
     ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
 }
 
-// Removes what the work wrote in its folder, in the order of its names, the mark last.
-void removeOwnEntries(int entry, const QStringList& ownNames)
+// Removes what the work wrote in its folder, in the order of its names; the mark goes last, and
+// only once nothing else is left, so that a leftover some of whose entries stay is found again.
+bool removeOwnEntries(int entry, const QStringList& ownNames)
 {
     const QStringList names = entryNames(entry);
     for (const QString& wildcard : ownNames) {
@@ -103,10 +142,15 @@ void removeOwnEntries(int entry, const QStringList& ownNames)
                 removeTreeAt(entry, encoded(name));
         }
     }
+    const QStringList left = entryNames(entry);
+    if (!left.isEmpty() && left != QStringList{QLatin1String(workMarkFileName)})
+        return false;
     ::unlinkat(entry, workMarkFileName, 0);
+    return true;
 }
 
-// Removes the work's entry of the name, open as the handle, from the folder.
+// Removes the work's entry of the name, open as the handle, from the folder; a folder only once
+// its release has let it go.
 void removeEntry(int folder, const QByteArray& name, int handle, const CWorkKind& kind)
 {
     if (kind.kind == CWorkKind::File) {
@@ -116,8 +160,8 @@ void removeEntry(int folder, const QByteArray& name, int handle, const CWorkKind
         ::unlinkat(folder, name.constData(), 0);
         return;
     }
-    removeOwnEntries(handle, kind.ownNames);
-    ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    if ((!kind.release || kind.release(folder, handle)) && removeOwnEntries(handle, kind.ownNames))
+        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
 }
 
 // The folder carries the mark whole, or holds nothing but a part of it: a work killed before
@@ -149,13 +193,14 @@ bool stillNames(int folder, const QByteArray& name, int handle)
         && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
+// Whether the open entry, still of its name, carries the work's mark.
 bool isProven(int folder, const QByteArray& name, int handle, const CWorkKind& kind)
 {
     if (!stillNames(folder, name, handle))
         return false;
     if (kind.kind == CWorkKind::File)
         return kind.isMarked && kind.isMarked(handle);
-    return isMarkedFolder(handle, kind.mark) && (!kind.release || kind.release(folder, handle));
+    return isMarkedFolder(handle, kind.mark);
 }
 
 // Removes the leftovers of the kind in the folder of the handle, and stops at the first entry
@@ -171,13 +216,30 @@ void removeLeftovers(int folder, const CWorkKind& kind)
         const int entry = openAt(folder, encodedName, kind.kind == CWorkKind::Folder ? O_DIRECTORY : 0);
         if (entry < 0)
             continue;
-        const LockState lock = isOwnKind(entry, kind) ? lockHandle(entry, false) : LockState::Busy;
+        const LockState lock = isOwnKind(entry, kind) ? tryLock(entry) : LockState::Busy;
         if (lock == LockState::Taken && isProven(folder, encodedName, entry, kind))
             removeEntry(folder, encodedName, entry, kind);
         ::close(entry);
         if (lock == LockState::Refused)
             return;
     }
+}
+
+// The folder that holds the plain relative path below the folder of the handle, each folder on
+// the way opened without following a link, and the path's last name; -1 when one cannot be.
+int openHolderAt(int folder, const QString& relativePath, QByteArray& name)
+{
+    QStringList parts = relativePath.split(QLatin1Char('/'));
+    name = encoded(parts.takeLast());
+    int holder = ::dup(folder);
+    for (const QString& part : parts) {
+        if (holder < 0)
+            break;
+        const int inner = openAt(holder, encoded(part), O_DIRECTORY);
+        ::close(holder);
+        holder = inner;
+    }
+    return holder;
 }
 
 // A new folder of the pattern's name, its placeholder replaced; empty with the system's error
@@ -238,25 +300,48 @@ bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes)
     return read;
 }
 
-CFileLock::CFileLock(const QString& path, bool wait)
+QString busyText(const QString& path)
 {
-    // Not blocking on the open, for an entry that is a pipe.
-    m_handle = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (m_handle < 0 || lockHandle(m_handle, wait) == LockState::Taken)
-        return;
-    ::close(m_handle);
-    m_handle = -1;
+    const QString form = QFileInfo(path).isDir() ? QStringLiteral("Папка «%1» занята") : QStringLiteral("Файл «%1» занят");
+    return form.arg(QDir::toNativeSeparators(path)) + QStringLiteral(" другой программой или другой копией этой программы");
 }
 
-CFileLock::~CFileLock()
+bool isPlainRelativePath(const QString& path)
 {
-    if (m_handle >= 0)
-        ::close(m_handle);
+    if (path.isEmpty())
+        return false;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    }
+    return true;
 }
 
-bool CFileLock::isHeld() const
+bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName)
 {
-    return m_handle >= 0;
+    QByteArray name;
+    const int holder = openHolderAt(folderHandle, relativePath, name);
+    if (holder < 0)
+        return false;
+    struct stat named {};
+    struct stat own {};
+    if (::fstatat(holder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && ::fstatat(workHandle, encoded(workName).constData(), &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode)
+        && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+        ::unlinkat(holder, name.constData(), 0);
+    ::close(holder);
+    return true;
+}
+
+bool removeEmptyFolder(int folderHandle, const QString& relativePath)
+{
+    QByteArray name;
+    const int holder = openHolderAt(folderHandle, relativePath, name);
+    if (holder < 0)
+        return false;
+    ::unlinkat(holder, name.constData(), AT_REMOVEDIR);
+    ::close(holder);
+    return true;
 }
 
 CWorkEntry::CWorkEntry(CWorkKind kind)
@@ -281,14 +366,12 @@ CWorkEntry::~CWorkEntry()
 
 bool CWorkEntry::create(const QString& folder, QString* reason)
 {
-    const CFileLock folderLock(folder, true);
-    if (folderLock.isHeld()) {
-        const int handle = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (handle >= 0) {
-            removeLeftovers(handle, m_kind);
-            ::close(handle);
-        }
-    }
+    const CFolderLock folderLock(folder);
+    if (folderLock.state() == LockState::Busy)
+        return failWith(reason, busyText(folder));
+    // Where the disk keeps no locks, a leftover cannot be told from another copy's work.
+    if (folderLock.state() == LockState::Taken)
+        removeLeftovers(folderLock.handle(), m_kind);
     return make(folder, reason) && lockAndMark(reason);
 }
 
@@ -327,7 +410,9 @@ bool CWorkEntry::lockAndMark(QString* reason)
         ::remove(encoded(m_path).constData());
         return failWith(reason, QString("Не удалось открыть \"%1\": %2").arg(QDir::toNativeSeparators(m_path), failure));
     }
-    lockHandle(m_handle, false);
+    // Where the disk keeps no locks, the entry goes on without one.
+    if (tryLock(m_handle) == LockState::Busy)
+        return failWith(reason, busyText(m_path));
     if (!folder || writeMark(m_handle, m_kind.mark))
         return true;
     const int systemError = errno;
@@ -335,4 +420,9 @@ bool CWorkEntry::lockAndMark(QString* reason)
     return failWith(reason, QString("Не удалось записать файл \"%1\": %2")
                                 .arg(QDir::toNativeSeparators(markPath),
                                      fileErrorText(systemError, QFileDevice::WriteError, markPath, FileWrite)));
+}
+
+bool isUnsupportedCall(int systemError)
+{
+    return systemError == EINVAL || systemError == ENOSYS || systemError == EOPNOTSUPP || systemError == EPERM;
 }

@@ -12,25 +12,11 @@
 // folder removes what a killed process left there, and only that: an entry of the name form is
 // removed when it is a real file or folder of the work's kind (never a link, opened without
 // following one), carries the work's mark and nobody holds its lock; inside a work folder, only
-// what the work writes there goes. Everything else stays, whatever its name. Where locks cannot
-// be taken at all, nothing is removed.
+// the names that the work writes go, the mark last of all. Everything else stays, whatever its
+// name. Where locks cannot be taken at all, nothing is removed. No lock that another process
+// holds is waited for longer than lockWaitMilliseconds.
 
-// An advisory lock (flock) on a file or folder, held while the object lives; the system releases
-// it when the process ends, killed or not.
-class CFileLock
-{
-public:
-    // Waits while another holds it when wait is true, else gives up at once.
-    CFileLock(const QString& path, bool wait);
-    ~CFileLock();
-    CFileLock(const CFileLock&) = delete;
-    CFileLock& operator=(const CFileLock&) = delete;
-
-    bool isHeld() const;
-
-private:
-    int m_handle = -1;
-};
+constexpr int lockWaitMilliseconds = 5000;
 
 // How one kind of work's entries are made, told and removed.
 struct CWorkKind {
@@ -48,9 +34,10 @@ struct CWorkKind {
     // A folder: the names (wildcards) of what the work writes in it, removed in this order, a
     // folder among them with all it holds; the mark file goes last.
     QStringList ownNames;
-    // A folder: run on a leftover proven the work's, given the handles of the folder that holds it
-    // and of the leftover itself, before its own names go; false leaves the leftover as it is.
-    std::function<bool(int folderHandle, int leftoverHandle)> release;
+    // A folder: run before the own names of a work folder go, whether a leftover proven the
+    // work's or the entry of a work that ends, given the handles of the folder that holds it and
+    // of the work folder itself; false leaves the work folder as it is.
+    std::function<bool(int folderHandle, int workHandle)> release;
 };
 
 // A work file or folder, removed with what the work wrote in it or beside it when the object
@@ -64,7 +51,8 @@ public:
     CWorkEntry& operator=(const CWorkEntry&) = delete;
 
     // Under the folder's lock, removes the leftovers of its kind there, then makes the entry,
-    // locks it and, for a folder, writes its mark; false with the reason when it cannot be made.
+    // locks it and, for a folder, writes its mark; false with the reason when it cannot be made
+    // or another holds the folder's lock too long.
     bool create(const QString& folder, QString* reason);
     const QString& path() const;
     void keep();
@@ -79,6 +67,26 @@ private:
     bool m_kept = false;
 };
 
+// The refusal of a work whose folder or file another program or copy of the program holds,
+// naming it.
+QString busyText(const QString& path);
+
 // Reads the whole regular file of the name in the folder of the handle, not following a link;
 // false when there is none or it cannot be read.
 bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes);
+
+// A path of plain names below a folder: not empty, relative, no empty, "." or ".." part.
+bool isPlainRelativePath(const QString& path);
+
+// Removes the plain relative path below the folder of the handle, reached through real folders
+// only, while it names the very file that the name in the work folder of the handle names: a
+// second name that the work gave that file. False when a link or no folder stands on the way.
+bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName);
+
+// Removes the plain relative path's folder below the folder of the handle, reached through real
+// folders only, while it is empty. False when a link or no folder stands on the way.
+bool removeEmptyFolder(int folderHandle, const QString& relativePath);
+
+// Whether the error number of a failed call says that the disk has no such call, as a disk
+// without hard links or without the refusing rename answers.
+bool isUnsupportedCall(int systemError);

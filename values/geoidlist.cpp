@@ -141,11 +141,11 @@ void declareUtf8(QDomDocument& document)
                           document.firstChild());
 }
 
-bool saveDocument(const QString& path, QDomDocument& document, QString* error, const QString& workFolder)
+bool saveDocument(const QString& path, QDomDocument& document, QString* error, const CRegistrySaver& save)
 {
     declareUtf8(document);
     const QByteArray bytes = document.toByteArray(2);
-    return workFolder.isEmpty() ? writeFileBytes(path, bytes, error) : writeFileBytesVia(workFolder, path, bytes, error);
+    return save ? save(path, bytes, error) : writeFileBytes(path, bytes, error);
 }
 
 // The counter of a "[n]" suffix, scanned as "[%d]" would: blanks, a sign, digits;
@@ -247,7 +247,7 @@ bool CGeoidList::readXml(const std::string& folder, const std::string& fileName,
     return hasEntries();
 }
 
-bool CGeoidList::writeXml(CGeoidEntry& entry, QString* error, const QString& workFolder)
+bool CGeoidList::writeXml(CGeoidEntry& entry, QString* error, const CRegistrySaver& save)
 {
     if (listFilePath.empty())
         return failWith(error, lastReadFault.isEmpty() ? QStringLiteral("Реестр геоидов не прочитан") : lastReadFault);
@@ -273,7 +273,7 @@ bool CGeoidList::writeXml(CGeoidEntry& entry, QString* error, const QString& wor
                              [&](const std::string& text) { return containsName(text) || fileNames.count(text); });
     for (QDomElement geoids : lists)
         geoids.appendChild(entryElement(document, stored));
-    if (!saveDocument(path, document, error, workFolder))
+    if (!saveDocument(path, document, error, save))
         return false;
 
     entries[stored.ID] = stored;

@@ -17,6 +17,9 @@ class CGeoidGridParams;
 class CGeoidParams;
 }
 
+// Writes the bytes as the whole file at the path; false with the reason, naming the file.
+using CRegistrySaver = std::function<bool(const QString& path, const QByteArray& bytes, QString* error)>;
+
 // Reads the grid's own coordinate system from a "coordsys" element of its file;
 // the record layer above the values supplies it.
 using CGridCoordSysReader = std::function<bool(const QDomElement& element, CCoordSysInfo& info)>;
@@ -75,9 +78,9 @@ public:
     // program may have added to it), and writes those back into the entry; a geoid of
     // that ID asked for before is loaded anew on the next request. False, with nothing
     // changed and the reason for the user, for an incomplete entry, a registry that
-    // was not read, or a registry file that cannot be read or rewritten whole. Given a work
-    // folder on the registry's disk, the new file is written there and renamed over the old.
-    bool writeXml(CGeoidEntry& entry, QString* error = nullptr, const QString& workFolder = QString());
+    // was not read, or a registry file that cannot be read or rewritten whole. Given a saver,
+    // the new file is written through it, else through the program's file writer.
+    bool writeXml(CGeoidEntry& entry, QString* error = nullptr, const CRegistrySaver& save = nullptr);
 
     bool containsName(const std::string& name) const;
     bool containsId(const std::string& id) const;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtEndian>
 #include <QSettings>
@@ -28,6 +29,8 @@
 #include <cerrno>
 #include <memory>
 #include <private/qzipwriter_p.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -125,14 +128,15 @@ Members withGeoid(const QString& data, const QString& coordSys, const QString& m
     return members;
 }
 
-// A package of the one geoid "G" whose grid is the fixture's.
-Members fixturePackage(const CGridFixture& fixture)
+// A package of the one geoid of the ID, "G" unless given, whose grid is the fixture's, its files
+// named after the ID.
+Members fixturePackage(const CGridFixture& fixture, const QString& id = QStringLiteral("G"))
 {
-    const QString grid = "G." + fixture.format;
-    return {{QStringLiteral("data.xml"), registry(geoidElement("G", geoidName, grid, "G_cs.xml", "G_meta.xml"))},
+    const QString grid = id + "." + fixture.format;
+    return {{QStringLiteral("data.xml"), registry(geoidElement(id, geoidName, grid, id + "_cs.xml", id + "_meta.xml"))},
             {grid, fixture.grid},
-            {QStringLiteral("G_cs.xml"), gridCoordSys()},
-            {QStringLiteral("G_meta.xml"), fixture.metadata}};
+            {id + "_cs.xml", gridCoordSys()},
+            {id + "_meta.xml", fixture.metadata}};
 }
 
 // The heights of the plane geoid's points recalculated on the registry's geoid "G".
@@ -304,6 +308,12 @@ private slots:
     void filesOfThePackagesNames();
     void onlyOwnLeftoversRemoved_data();
     void onlyOwnLeftoversRemoved();
+    void leftoverListsProveOnlyTheirOwnFiles_data();
+    void leftoverListsProveOnlyTheirOwnFiles();
+    void lockHeldByAnotherProcess_data();
+    void lockHeldByAnotherProcess();
+    void registryLockedByAnotherCopy();
+    void installationsAtOnceWithoutLocks();
     void vertCoordSystemsWithoutDatabase();
     void vertCoordSystemsOnBusyDatabase();
     void gridValues_data();
@@ -737,14 +747,13 @@ void TestGeoidPackage::diskRefusesTheGrid_data()
     // The end of the refusal, %1 standing for the data folder.
     QTest::addColumn<QString>("reason");
 
-    const QString noSpace = QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: нет места на диске");
-    QTest::newRow("the disk does not keep the files")
-        << EIO << false << 0 << QString() << QStringLiteral("Не удалось записать в папку «%1»: ошибка ввода-вывода");
+    // The grid is refused as the package is unpacked into the data folder.
+    const QString noSpace = QStringLiteral("/package/G.raw\": нет места на диске");
+    const QString notKept = QStringLiteral("/package/data.xml\": ошибка ввода-вывода");
+    QTest::newRow("the disk does not keep the files") << EIO << false << 0 << QString() << notKept;
     QTest::newRow("another disk, full") << 0 << true << ENOSPC << QString() << noSpace;
     QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT << QString() << noSpace;
-    QTest::newRow("another disk, the copy not kept")
-        << EIO << true << 0 << QString()
-        << QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: ошибка ввода-вывода");
+    QTest::newRow("another disk, the copy not kept") << EIO << true << 0 << QString() << notKept;
     QTest::newRow("the registry refused its name")
         << 0 << false << 0 << QStringLiteral("data.xml")
         << QStringLiteral("Не удалось записать файл \"%1/data.xml\": ошибка ввода-вывода");
@@ -773,8 +782,9 @@ void TestGeoidPackage::diskRefusesTheGrid()
     {
         const CFailingRename rename(renameError, renamed);
         const CFailingSync sync(syncError, dataFolder());
-        // Room for the installation's mark and half the grid.
-        const CFailingWrites writes(writeError, raw.grid.size() / 2 + 64, dataFolder());
+        // Room for the installation's mark, the package's registry and half the grid.
+        const CFailingWrites writes(writeError, 64 + fixturePackage(raw).first().second.size() + raw.grid.size() / 2,
+                                    dataFolder());
         installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
     }
     QVERIFY(!installation.installed);
@@ -794,7 +804,8 @@ void TestGeoidPackage::diskRefusesTheGrid()
         QCOMPARE(readFile(target), QByteArray("old"));
         QVERIFY(QFile::remove(target));
     }
-    QVERIFY2(installation.error.endsWith(reason.arg(QDir::toNativeSeparators(dataFolder()))), qPrintable(installation.error));
+    QVERIFY2(installation.error.endsWith(QString(reason).replace("%1", QDir::toNativeSeparators(dataFolder()))),
+             qPrintable(installation.error));
 
     const CFailingRename rename(otherDisk ? EXDEV : 0, dataFolder());
     installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
@@ -991,7 +1002,6 @@ void TestGeoidPackage::onlyOwnLeftoversRemoved()
                  }),
                  ChildEnd::Killed);
         QVERIFY(folderContents(dataFolder()) != before);
-        QVERIFY(folderContents(temporary.path()) != temporaryBefore);
     }
 
     const CGeoidInstallation installation = installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName);
@@ -1004,6 +1014,188 @@ void TestGeoidPackage::onlyOwnLeftoversRemoved()
     QCOMPARE(after, kept);
     QCOMPARE(folderContents(temporary.path()), temporaryBefore);
     QCOMPARE(folderContents(elsewhere.path()), elsewhereBefore);
+}
+
+void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles_data()
+{
+    // The leftover's list, "%1" standing for the folder that holds the data folder and "outside".
+    QTest::addColumn<QByteArray>("list");
+    // Made first, below that folder: a folder for a name ending in "/", else a user's file.
+    QTest::addColumn<QStringList>("made");
+    // A file below that folder to which the leftover gave its second name "0"; none when empty.
+    QTest::addColumn<QString>("linked");
+    // The user then puts a file of their own in its place.
+    QTest::addColumn<bool>("userFileInPlace");
+    // The grid that the registry names; none when empty.
+    QTest::addColumn<QString>("registered");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<bool>("leftoverStays");
+
+    const QStringList none;
+    QTest::newRow("nothing changed since the kill")
+        << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << false << QString() << "data/stray.grd" << false
+        << false;
+    QTest::newRow("the user's file at a listed name")
+        << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << true << QString() << "data/stray.grd" << true
+        << false;
+    QTest::newRow("a line going up") << QByteArray("grid 0 ../outside/x.grd\n") << QStringList{"outside/"}
+                                     << "outside/x.grd" << false << QString() << "outside/x.grd" << true << true;
+    QTest::newRow("an absolute path") << QByteArray("grid 0 %1/outside/x.grd\n") << QStringList{"outside/"}
+                                      << "outside/x.grd" << false << QString() << "outside/x.grd" << true << true;
+    QTest::newRow("a path through a link in the data folder")
+        << QByteArray("grid 0 ln/x.grd\n") << QStringList{"outside/"} << "outside/x.grd" << false << QString()
+        << "outside/x.grd" << true << true;
+    QTest::newRow("a folder outside the data folder") << QByteArray("folder ../outside/empty\n")
+                                                      << QStringList{"outside/", "outside/empty/"} << QString() << false
+                                                      << QString() << "outside/empty" << true << true;
+    QTest::newRow("a registered grid spelt with ./") << QByteArray("grid 0 ./reg.gtx\n") << none << "data/reg.gtx"
+                                                     << false << "reg.gtx" << "data/reg.gtx" << true << true;
+    QTest::newRow("a grid that the registry spells with ./")
+        << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << false << "./reg.gtx" << "data/reg.gtx" << true
+        << false;
+    QTest::newRow("the grids of an installed geoid") << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << false
+                                                     << "reg.gtx" << "data/reg.gtx" << true << false;
+    QTest::newRow("a user's file in a folder that the installation made")
+        << QByteArray("folder made\n") << QStringList{"data/made/", "data/made/notes.txt"} << QString() << false
+        << QString() << "data/made/notes.txt" << true << false;
+    // The mark stays while anything of the leftover does, so that it is found again.
+    QTest::newRow("a user's file in the leftover")
+        << QByteArray() << QStringList{"data/.geoid-install-abc123/notes.txt"} << QString() << false << QString()
+        << "data/.geoid-install-abc123/mark" << true << true;
+}
+
+// A killed installation's leftover, made by hand, removes from the data folder only a grid it
+// still holds the second name of and that no registry entry names; a list that leaves the data
+// folder removes nothing, and its leftover stays.
+void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QStringList, made);
+    QFETCH(QString, linked);
+    QFETCH(bool, userFileInPlace);
+    QFETCH(QString, registered);
+    QFETCH(QString, checked);
+    QFETCH(bool, stays);
+    QFETCH(bool, leftoverStays);
+    QTemporaryDir root;
+    const QDir top(root.path());
+    const QString data = top.filePath("data");
+    const QDir leftover(QDir(data).filePath(".geoid-install-abc123"));
+    QVERIFY(leftover.mkpath("."));
+    QVERIFY(writeFile(leftover.filePath("mark"), "VELMORAN Quarvelometer: geoid installation\n"));
+    QVERIFY(writeFile(leftover.filePath("list"), list.replace("%1", QFile::encodeName(root.path()))));
+    for (const QString& entry : made)
+        QVERIFY(entry.endsWith('/') ? top.mkpath(entry) : writeFile(top.filePath(entry), "the user's text"));
+    QVERIFY(QFile::link("../outside", QDir(data).filePath("ln")));
+    const QByteArray geoids = registered.isEmpty() ? QByteArray() : geoidElement("W", "Рабочий", registered, "w_cs.xml", "w_meta.xml");
+    QVERIFY(writeFile(QDir(data).filePath("data.xml"), registry(geoids)));
+    if (!linked.isEmpty()) {
+        QVERIFY(writeFile(top.filePath(linked), "the placed grid"));
+        QCOMPARE(::link(QFile::encodeName(top.filePath(linked)).constData(), QFile::encodeName(leftover.filePath("0")).constData()), 0);
+    }
+    if (userFileInPlace)
+        QVERIFY(QFile::remove(top.filePath(linked)) && writeFile(top.filePath(linked), "the user's text"));
+    const QByteArray checkedBytes = readFile(top.filePath(checked));
+    m_registry.readXml(data.toStdString(), "data.xml");
+
+    const CGeoidInstallation installation = installGeoidPackage(package(fixturePackage(planeGeoidFixtures().at(1))), data,
+                                                                m_registry, [](const QString&) { return true; });
+
+    QVERIFY2(installation.installed, qPrintable(installation.error));
+    QCOMPARE(QFileInfo::exists(top.filePath(checked)), stays);
+    if (stays)
+        QCOMPARE(readFile(top.filePath(checked)), checkedBytes);
+    QCOMPARE(leftover.exists(), leftoverStays);
+}
+
+void TestGeoidPackage::lockHeldByAnotherProcess_data()
+{
+    QTest::addColumn<bool>("onDataFolder");
+    QTest::newRow("on the temporary folder") << false;
+    QTest::newRow("on the data folder") << true;
+}
+
+// Another process holds a lock for good: the installation ends within the bound, installed, or
+// refused naming the folder with nothing left.
+void TestGeoidPackage::lockHeldByAnotherProcess()
+{
+    QFETCH(bool, onDataFolder);
+    QTemporaryDir temporary;
+    const CTemporaryFolderScope temporaryScope(temporary.path());
+    const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    const QString path = package(fixturePackage(planeGeoidFixtures().at(1)));
+    const CHeldLock lock(onDataFolder ? dataFolder() : temporary.path());
+    QVERIFY(lock.isHeld());
+    QElapsedTimer timer;
+    timer.start();
+
+    const CGeoidInstallation installation =
+        installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+
+    QVERIFY(timer.elapsed() < 10000);
+    QCOMPARE(installation.installed, !onDataFolder);
+    if (!onDataFolder)
+        return;
+    QCOMPARE(installation.error, QStringLiteral("Папка «%1» занята другой программой или другой копией этой программы")
+                                     .arg(QDir::toNativeSeparators(dataFolder())));
+    QCOMPARE(folderContents(dataFolder()), before);
+}
+
+// While another copy's lock file stands beside the registry, the installation waits for it
+// within the bound, then is refused naming the file, and leaves that file as it was.
+void TestGeoidPackage::registryLockedByAnotherCopy()
+{
+    const QString lockPath = QDir(dataFolder()).filePath("data.xml.lock");
+    QVERIFY(writeFile(lockPath, "another copy's registry"));
+    const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    QElapsedTimer timer;
+    timer.start();
+
+    const CGeoidInstallation installation = installGeoidPackage(package(fixturePackage(planeGeoidFixtures().at(1))),
+                                                                dataFolder(), m_registry, [](const QString&) { return true; });
+
+    QVERIFY(timer.elapsed() < 10000);
+    QVERIFY(!installation.installed);
+    QCOMPARE(installation.error,
+             QStringLiteral("Файл \"%1\" изменяет другая программа или другая копия этой программы; если ни одна из них "
+                            "не работает, удалите файл \"%2\"")
+                 .arg(QDir::toNativeSeparators(QDir(dataFolder()).filePath("data.xml")), QDir::toNativeSeparators(lockPath)));
+    QCOMPARE(folderContents(dataFolder()), before);
+}
+
+// On a disk that keeps no locks, two copies installing two geoids into one data folder at once
+// each end registered or refused: no installation reported is missing from the registry.
+void TestGeoidPackage::installationsAtOnceWithoutLocks()
+{
+    const CGridFixture raw = planeGeoidFixtures().at(1);
+    const QStringList paths{package(fixturePackage(raw)), package(fixturePackage(raw, QStringLiteral("H")))};
+    const CRefusedLocks locks(ENOLCK);
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        QTemporaryDir folder;
+        QVERIFY(writeFile(QDir(folder.path()).filePath("data.xml"), registry(QByteArray())));
+        QVector<pid_t> children;
+        for (const QString& path : paths) {
+            const pid_t child = fork();
+            if (child == 0) {
+                CGeoidList geoids(readCoordSysInfo);
+                geoids.readXml(folder.path().toStdString(), "data.xml");
+                _exit(installGeoidPackage(path, folder.path(), geoids, [](const QString&) { return true; }).installed ? 0 : 1);
+            }
+            children.append(child);
+        }
+        QStringList installed;
+        for (int k = 0; k < children.size(); ++k) {
+            int status = 0;
+            QCOMPARE(waitpid(children[k], &status, 0), children[k]);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                installed.append(k == 0 ? "G" : "H");
+        }
+        CGeoidList reread;
+        reread.readXml(folder.path().toStdString(), "data.xml");
+        for (const QString& id : installed)
+            QVERIFY2(reread.containsId(id.toStdString()), qPrintable(QStringLiteral("%1: %2").arg(attempt).arg(id)));
+    }
 }
 
 // The geoid is installed; the result says that its vertical systems were not added.

@@ -32,7 +32,12 @@ enum class Save {
     GeoidRegistry,
     FolderExport,
     SingleExport,
-    HelpDocument
+    HelpDocument,
+    // The file of the work folder moved onto the target: renamed, copied from another disk, or
+    // placed where no file is.
+    Move,
+    MoveAcrossDisks,
+    Place
 };
 
 // Pieces of a save in pieces past the write buffer, written straight through.
@@ -119,6 +124,11 @@ bool prepareFolder(Save save, int size, const QString& folder)
         return writeFile(dir.filePath("old.xml"), oldBytes);
     case Save::HelpDocument:
         return writeFile(dir.filePath("help.md"), "# Справка\n\nПересчёт точек.\n") && writeFile(dir.filePath("target.txt"), oldBytes);
+    case Save::Move:
+    case Save::MoveAcrossDisks:
+    case Save::Place:
+        return dir.mkdir("work") && writeFile(dir.filePath("work/source.txt"), "new bytes\n")
+            && writeFile(dir.filePath("target.txt"), oldBytes);
     default:
         return writeFile(dir.filePath("target.txt"), oldBytes);
     }
@@ -187,6 +197,21 @@ CSaveOutcome renderHelp(const QString& folder, const QString& path)
     return outcome;
 }
 
+CSaveOutcome moveWorkFile(Save save, const QString& folder)
+{
+    const QDir dir(folder);
+    const QString source = dir.filePath("work/source.txt");
+    const QString target = dir.filePath("target.txt");
+    CSaveOutcome outcome;
+    if (save == Save::Place) {
+        outcome.saved = placeFile(source, target, &outcome.error);
+        return outcome;
+    }
+    const CFailingRename otherDisk(save == Save::MoveAcrossDisks ? EXDEV : 0, dir.filePath("work"));
+    outcome.saved = moveFile(source, target, &outcome.error);
+    return outcome;
+}
+
 CSaveOutcome runSave(Save save, int size, const QString& folder)
 {
     const QString target = QDir(folder).filePath("target.txt");
@@ -207,6 +232,10 @@ CSaveOutcome runSave(Save save, int size, const QString& folder)
         return exportSystem(target);
     case Save::HelpDocument:
         return renderHelp(folder, target);
+    case Save::Move:
+    case Save::MoveAcrossDisks:
+    case Save::Place:
+        return moveWorkFile(save, folder);
     }
     return outcome;
 }
@@ -227,6 +256,10 @@ private slots:
     void refusedSyncKeepsTheOldFile();
     void closedFolderIsNamed();
     void commitAfterRefusedWriteIsRefused();
+    void folderIsSyncedAfterNaming_data();
+    void folderIsSyncedAfterNaming();
+    void refusedFolderSync_data();
+    void refusedFolderSync();
 
 private:
     CGuiTestEnvironment m_environment;
@@ -353,6 +386,77 @@ void TestRefusedWrites::commitAfterRefusedWriteIsRefused()
     QVERIFY2(error.endsWith(QStringLiteral(": файл слишком велик")), qPrintable(error));
     QCOMPARE(filesWithBytes(folder.path()).keys(), QStringList{"target.txt"});
     QCOMPARE(readFile(path), oldBytes);
+}
+
+void TestRefusedWrites::folderIsSyncedAfterNaming_data()
+{
+    QTest::addColumn<Save>("save");
+    QTest::addColumn<bool>("overOldFile");
+
+    QTest::newRow("point file over an old one") << Save::PointFile << true;
+    QTest::newRow("point file as a new one") << Save::PointFile << false;
+    QTest::newRow("bytes over an old file") << Save::AtOnce << true;
+    QTest::newRow("bytes as a new file") << Save::AtOnce << false;
+    QTest::newRow("file moved over an old one") << Save::Move << true;
+    QTest::newRow("file moved across disks") << Save::MoveAcrossDisks << true;
+    QTest::newRow("file placed") << Save::Place << false;
+}
+
+// The folder has the disk keep the file's new name before the save says it is done.
+void TestRefusedWrites::folderIsSyncedAfterNaming()
+{
+    QFETCH(Save, save);
+    QFETCH(bool, overOldFile);
+    QTemporaryDir folder;
+    QVERIFY(prepareFolder(save, 180, folder.path()));
+    QVERIFY(overOldFile || QFile::remove(folder.filePath("target.txt")));
+    const CFolderSyncLog log(folder.path());
+    const CSaveOutcome outcome = runSave(save, 180, folder.path());
+    QVERIFY2(outcome.saved, qPrintable(outcome.error));
+    QVERIFY2(log.isSyncedAfter("target.txt"), qPrintable(log.events().join(", ")));
+}
+
+void TestRefusedWrites::refusedFolderSync_data()
+{
+    QTest::addColumn<Save>("save");
+    QTest::addColumn<int>("syncError");
+    // The failure, naming the target as %1; empty when the save is done.
+    QTest::addColumn<QString>("failure");
+
+    const QString writing = QStringLiteral("Не удалось записать файл \"%1\": ошибка ввода-вывода");
+    const QString reason = QStringLiteral("ошибка ввода-вывода");
+    QTest::newRow("bytes, input/output") << Save::AtOnce << EIO << writing;
+    QTest::newRow("point file, input/output") << Save::PointFile << EIO << writing;
+    QTest::newRow("moved, input/output") << Save::Move << EIO << reason;
+    QTest::newRow("moved across disks, input/output") << Save::MoveAcrossDisks << EIO << reason;
+    QTest::newRow("placed, input/output") << Save::Place << EIO << reason;
+    QTest::newRow("bytes, no folder syncs on the disk") << Save::AtOnce << EINVAL << QString();
+    QTest::newRow("moved, no folder syncs on the disk") << Save::Move << EINVAL << QString();
+    QTest::newRow("placed, no folder syncs on the disk") << Save::Place << EINVAL << QString();
+}
+
+// A folder that does not keep the file's new name fails the save with the reason; a disk that
+// syncs no folder at all fails none.
+void TestRefusedWrites::refusedFolderSync()
+{
+    QFETCH(Save, save);
+    QFETCH(int, syncError);
+    QFETCH(QString, failure);
+    QTemporaryDir folder;
+    const QString target = folder.filePath("target.txt");
+    QVERIFY(prepareFolder(save, 180, folder.path()));
+    QVERIFY(save != Save::Place || QFile::remove(target));
+    CSaveOutcome outcome;
+    {
+        const CFailingFolderSync sync(syncError, folder.path());
+        outcome = runSave(save, 180, folder.path());
+    }
+    if (failure.isEmpty()) {
+        QVERIFY2(outcome.saved, qPrintable(outcome.error));
+        return;
+    }
+    QVERIFY(!outcome.saved);
+    QCOMPARE(outcome.error, failure.replace(QStringLiteral("%1"), QDir::toNativeSeparators(target)));
 }
 
 QTEST_MAIN(TestRefusedWrites)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,12 +38,26 @@ QByteArray unnamedFilesFolder;
 std::atomic<int> creationError{0};
 QByteArray creationSuffix;
 std::atomic<int> lockError{0};
+std::atomic<bool> refusingRenameMissing{false};
+std::atomic<bool> linksMissing{false};
+std::atomic<bool> renamesAtLock{false};
+QByteArray renamedAtLockFrom;
+QByteArray renamedAtLockOnto;
 std::atomic<bool> fileAppears{false};
+// The renames and links onto the path still to pass before the file appears.
+std::atomic<int> appearingAfter{0};
 QString appearingPath;
 QByteArray appearingBytes;
 std::atomic<int> changesBeforeSignal{0};
 QByteArray signalFolder;
 int changeSignal = SIGKILL;
+std::atomic<int> folderSyncError{0};
+// The folder's real path; empty for every folder.
+QByteArray folderSyncFolder;
+std::atomic<bool> folderLogged{false};
+QByteArray loggedFolder;
+QStringList loggedEvents;
+std::mutex logLock;
 
 template <typename Function>
 Function* systemCall(const char* name)
@@ -81,10 +97,11 @@ bool renameRefused(const char* from, const char* to)
     return isBelow(from, renameFolder) != isBelow(to, renameFolder);
 }
 
-// Another program writes the file at the path, once, just before this rename onto it.
+// Another program writes the file at the path, once, just before the rename or link onto it that
+// it waits for.
 void makeAppearingFile(const char* to)
 {
-    if (!fileAppears || QFileInfo(QString::fromLocal8Bit(to)).absoluteFilePath() != appearingPath)
+    if (!fileAppears || QFileInfo(QString::fromLocal8Bit(to)).absoluteFilePath() != appearingPath || --appearingAfter > 0)
         return;
     fileAppears = false;
     QFile file(appearingPath);
@@ -123,8 +140,21 @@ void countRename(const char* to)
         signalAtChange();
 }
 
-// What a rename onto the path meets before it is made: the error number that refuses it, 0 when
-// it goes through.
+// Another program renames its file onto the path of the handle, once, just before it is locked.
+void renameAtLock(int fd)
+{
+    static const auto call = systemCall<int(const char*, const char*)>("rename");
+    char path[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = readlink(link.constData(), path, sizeof(path));
+    if (!renamesAtLock || length <= 0 || QByteArray(path, int(length)) != renamedAtLockOnto)
+        return;
+    renamesAtLock = false;
+    call(renamedAtLockFrom.constData(), renamedAtLockOnto.constData());
+}
+
+// What a rename or link onto the path meets before it is made: the error number that refuses it,
+// 0 when it goes through.
 int beforeRename(const char* from, const char* to)
 {
     if (renameRefused(from, to))
@@ -187,6 +217,54 @@ bool waitFor(pid_t child, int options, int& status)
     return true;
 }
 
+// The real path of the folder whose own handle this is; empty for a handle of anything else.
+QByteArray folderOf(int fd)
+{
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode))
+        return QByteArray();
+    char path[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t length = readlink(link.constData(), path, sizeof(path));
+    return length > 0 ? QByteArray(path, int(length)) : QByteArray();
+}
+
+bool folderSyncRefused(const QByteArray& folder)
+{
+    return folderSyncError != 0 && !folder.isEmpty() && (folderSyncFolder.isEmpty() || folder == folderSyncFolder);
+}
+
+void logEvent(const QString& event)
+{
+    const std::lock_guard<std::mutex> guard(logLock);
+    loggedEvents.append(event);
+}
+
+// A sync that goes through unless it is a refused one of a folder; a logged folder's is logged.
+int syncWithFolders(int fd, int (*call)(int))
+{
+    if (folderSyncError == 0 && !folderLogged)
+        return call(fd);
+    const QByteArray folder = folderOf(fd);
+    if (folderSyncRefused(folder))
+        return refuse(folderSyncError);
+    const int result = call(fd);
+    if (result == 0 && folderLogged && !folder.isEmpty() && folder == loggedFolder)
+        logEvent(QStringLiteral("sync"));
+    return result;
+}
+
+// Logs the step that has given the name at the path, when it went through into the logged folder.
+int logNaming(const char* step, int toFolder, const char* to, int result)
+{
+    if (result != 0 || !folderLogged || (toFolder != AT_FDCWD && to[0] != '/'))
+        return result;
+    const QFileInfo target(QString::fromLocal8Bit(to));
+    if (QFile::encodeName(QFileInfo(target.absolutePath()).canonicalFilePath()) == loggedFolder)
+        logEvent(QString::fromLatin1(step) + QLatin1Char(' ') + target.fileName());
+    return result;
+}
+
 } // namespace
 
 extern "C" {
@@ -194,20 +272,20 @@ extern "C" {
 int fdatasync(int fd)
 {
     static const auto call = systemCall<int(int)>("fdatasync");
-    return syncRefused(fd) ? refuse(syncError) : call(fd);
+    return syncRefused(fd) ? refuse(syncError) : syncWithFolders(fd, call);
 }
 
 int fsync(int fd)
 {
     static const auto call = systemCall<int(int)>("fsync");
-    return syncRefused(fd) ? refuse(syncError) : call(fd);
+    return syncRefused(fd) ? refuse(syncError) : syncWithFolders(fd, call);
 }
 
 int rename(const char* from, const char* to) noexcept
 {
     static const auto call = systemCall<int(const char*, const char*)>("rename");
     const int refusal = beforeRename(from, to);
-    return refusal != 0 ? refuse(refusal) : call(from, to);
+    return refusal != 0 ? refuse(refusal) : logNaming("rename", AT_FDCWD, to, call(from, to));
 }
 
 // The program's renames name their paths from the working folder.
@@ -215,12 +293,16 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 {
     static const auto call = systemCall<int(int, const char*, int, const char*, unsigned int)>("renameat2");
     const int refusal = fromFolder == AT_FDCWD && toFolder == AT_FDCWD ? beforeRename(from, to) : 0;
-    return refusal != 0 ? refuse(refusal) : call(fromFolder, from, toFolder, to, flags);
+    if (refusal == 0 && refusingRenameMissing && (flags & RENAME_NOREPLACE))
+        return refuse(EINVAL);
+    return refusal != 0 ? refuse(refusal)
+                        : logNaming("rename", toFolder, to, call(fromFolder, from, toFolder, to, flags));
 }
 
 int flock(int fd, int operation) noexcept
 {
     static const auto call = systemCall<int(int, int)>("flock");
+    renameAtLock(fd);
     return lockError != 0 ? refuse(lockError) : call(fd, operation);
 }
 
@@ -259,6 +341,21 @@ ssize_t pwrite64(int fd, const void* data, size_t count, off64_t offset)
     return room < 0 ? room : call(fd, data, size_t(room), offset);
 }
 
+int link(const char* from, const char* to) noexcept
+{
+    static const auto call = systemCall<int(const char*, const char*)>("link");
+    if (linksMissing)
+        return refuse(EPERM);
+    const int refusal = beforeRename(from, to);
+    return refusal != 0 ? refuse(refusal) : logNaming("link", AT_FDCWD, to, call(from, to));
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
+{
+    static const auto call = systemCall<int(int, const char*, int, const char*, int)>("linkat");
+    return logNaming("link", toFolder, to, call(fromFolder, from, toFolder, to, flags));
+}
+
 } // extern "C"
 
 CFailingSync::CFailingSync(int systemError, const QString& folder)
@@ -294,11 +391,12 @@ CRefusedLocks::~CRefusedLocks()
     lockError = 0;
 }
 
-CAppearingFile::CAppearingFile(const QString& path, const QByteArray& bytes)
+CAppearingFile::CAppearingFile(const QString& path, const QByteArray& bytes, int count)
 {
     appearingPath = QFileInfo(path).absoluteFilePath();
     appearingBytes = bytes;
-    fileAppears = true;
+    appearingAfter = count;
+    fileAppears = !path.isEmpty();
 }
 
 CAppearingFile::~CAppearingFile()
@@ -385,4 +483,103 @@ CClosedFolder::~CClosedFolder()
     if (m_user >= 0)
         setfsuid(uid_t(m_user));
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+CFailingFolderSync::CFailingFolderSync(int systemError, const QString& folder)
+{
+    folderSyncFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+    folderSyncError = systemError;
+}
+
+CFailingFolderSync::~CFailingFolderSync()
+{
+    folderSyncError = 0;
+}
+
+CFolderSyncLog::CFolderSyncLog(const QString& folder)
+{
+    loggedFolder = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+    const std::lock_guard<std::mutex> guard(logLock);
+    loggedEvents.clear();
+    folderLogged = true;
+}
+
+CFolderSyncLog::~CFolderSyncLog()
+{
+    folderLogged = false;
+}
+
+QStringList CFolderSyncLog::events() const
+{
+    const std::lock_guard<std::mutex> guard(logLock);
+    return loggedEvents;
+}
+
+bool CFolderSyncLog::isSyncedAfter(const QString& name) const
+{
+    const QStringList logged = events();
+    int named = -1;
+    for (int k = 0; k < logged.size(); ++k) {
+        if (logged.at(k) == QStringLiteral("rename ") + name || logged.at(k) == QStringLiteral("link ") + name)
+            named = k;
+    }
+    return named >= 0 && logged.indexOf(QStringLiteral("sync"), named) > named;
+}
+
+CMissingCalls::CMissingCalls(bool noLinks)
+{
+    linksMissing = noLinks;
+    refusingRenameMissing = true;
+}
+
+CMissingCalls::~CMissingCalls()
+{
+    refusingRenameMissing = false;
+    linksMissing = false;
+}
+
+CRenamedAtLock::CRenamedAtLock(const QString& from, const QString& onto)
+{
+    renamedAtLockFrom = QFile::encodeName(QFileInfo(from).absoluteFilePath());
+    renamedAtLockOnto = QFile::encodeName(QFileInfo(onto).absoluteFilePath());
+    renamesAtLock = true;
+}
+
+CRenamedAtLock::~CRenamedAtLock()
+{
+    renamesAtLock = false;
+}
+
+CHeldLock::CHeldLock(const QString& path)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return;
+    m_child = fork();
+    if (m_child == 0) {
+        static const auto call = systemCall<int(int, int)>("flock");
+        const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        const char held = handle >= 0 && call(handle, LOCK_EX) == 0 ? 1 : 0;
+        ::write(ready[1], &held, 1);
+        for (;;)
+            pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    m_held = m_child > 0 && ::read(ready[0], &held, 1) == 1 && held == 1;
+    ::close(ready[0]);
+}
+
+CHeldLock::~CHeldLock()
+{
+    if (m_child <= 0)
+        return;
+    ::kill(m_child, SIGKILL);
+    int status = 0;
+    waitFor(m_child, 0, status);
+}
+
+bool CHeldLock::isHeld() const
+{
+    return m_held;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -19,8 +20,8 @@ public:
     CFailingSync& operator=(const CFailingSync&) = delete;
 };
 
-// A rename (rename, renameat2) onto the file fails with the error number; given a folder, every
-// rename into or out of it (its sub-folders included) does, as between two file systems.
+// A rename (rename, renameat2) or link onto the file fails with the error number; given a folder,
+// every one into or out of it (its sub-folders included) does, as between two file systems.
 class CFailingRename
 {
 public:
@@ -40,11 +41,12 @@ public:
     CRefusedLocks& operator=(const CRefusedLocks&) = delete;
 };
 
-// Just before the first rename onto the path, another program writes a file there with the bytes.
+// Just before the count-th rename or link onto the path, another program writes a file there with
+// the bytes; an empty path, never.
 class CAppearingFile
 {
 public:
-    CAppearingFile(const QString& path, const QByteArray& bytes);
+    CAppearingFile(const QString& path, const QByteArray& bytes, int count = 1);
     ~CAppearingFile();
     CAppearingFile(const CAppearingFile&) = delete;
     CAppearingFile& operator=(const CAppearingFile&) = delete;
@@ -124,4 +126,70 @@ public:
 private:
     QString m_folder;
     int m_user;
+};
+
+// Every fsync and fdatasync of a folder's own handle fails with the error number; given a folder,
+// those of that folder alone. Syncs of files go through.
+class CFailingFolderSync
+{
+public:
+    explicit CFailingFolderSync(int systemError, const QString& folder = QString());
+    ~CFailingFolderSync();
+    CFailingFolderSync(const CFailingFolderSync&) = delete;
+    CFailingFolderSync& operator=(const CFailingFolderSync&) = delete;
+};
+
+// Logs, in their order, the names given in the folder ("rename NAME" for rename and renameat2,
+// "link NAME" for link and linkat) and the syncs of the folder's own handle ("sync"), each once
+// it has gone through. One log at a time.
+class CFolderSyncLog
+{
+public:
+    explicit CFolderSyncLog(const QString& folder);
+    ~CFolderSyncLog();
+    CFolderSyncLog(const CFolderSyncLog&) = delete;
+    CFolderSyncLog& operator=(const CFolderSyncLog&) = delete;
+
+    QStringList events() const;
+    // Whether a sync of the folder follows the last step that gave the name.
+    bool isSyncedAfter(const QString& name) const;
+};
+
+// The disk has no rename that refuses an existing target (renameat2 with RENAME_NOREPLACE fails
+// with EINVAL), and without links no second names either (link fails with EPERM), as a FAT disk.
+class CMissingCalls
+{
+public:
+    explicit CMissingCalls(bool noLinks);
+    ~CMissingCalls();
+    CMissingCalls(const CMissingCalls&) = delete;
+    CMissingCalls& operator=(const CMissingCalls&) = delete;
+};
+
+// Just before the first lock taken on the entry at the path, another program renames its file
+// from the other path onto it.
+class CRenamedAtLock
+{
+public:
+    CRenamedAtLock(const QString& from, const QString& onto);
+    ~CRenamedAtLock();
+    CRenamedAtLock(const CRenamedAtLock&) = delete;
+    CRenamedAtLock& operator=(const CRenamedAtLock&) = delete;
+};
+
+// A child process that holds a lock (flock) on the file or folder, as another program does, until
+// the object goes.
+class CHeldLock
+{
+public:
+    explicit CHeldLock(const QString& path);
+    ~CHeldLock();
+    CHeldLock(const CHeldLock&) = delete;
+    CHeldLock& operator=(const CHeldLock&) = delete;
+
+    bool isHeld() const;
+
+private:
+    int m_child = -1;
+    bool m_held = false;
 };

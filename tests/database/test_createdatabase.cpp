@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -178,10 +179,16 @@ private slots:
     void refusedMoveIntoPlace();
     void targetAppearsWhileBuilt_data();
     void targetAppearsWhileBuilt();
+    void placedWithoutTheRefusingRename_data();
+    void placedWithoutTheRefusingRename();
+    void twoCreationsAtAnEmptyTarget();
+    void folderLockedByAnotherProcess();
+    void newNameSynced();
     void killedCreationLeavesNothing();
     void creationInProgressKept();
     void onlyOwnLeftoversRemoved_data();
     void onlyOwnLeftoversRemoved();
+    void fileRenamedOntoALeftoverStays();
     void nothingRemovedWithoutLocks();
     void fullDisk_data();
     void fullDisk();
@@ -571,6 +578,92 @@ void TestCreateDatabase::targetAppearsWhileBuilt()
     QCOMPARE(fileBytes(path), bytes);
 }
 
+void TestCreateDatabase::placedWithoutTheRefusingRename_data()
+{
+    QTest::addColumn<bool>("noLinks");
+    QTest::addColumn<bool>("appears");
+    QTest::newRow("second names, a free target") << false << false;
+    QTest::newRow("second names, a file appearing while built") << false << true;
+    QTest::newRow("neither, a free target") << true << false;
+    QTest::newRow("neither, a file appearing while built") << true << true;
+}
+
+// On a disk without the rename that refuses an existing target, and on one without second names
+// either, the database takes a free name, and a file that appears there while it is built stays
+// as it was.
+void TestCreateDatabase::placedWithoutTheRefusingRename()
+{
+    QFETCH(bool, noLinks);
+    QFETCH(bool, appears);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("new.db");
+    const QByteArray bytes = "another program's file";
+    QString error;
+    bool created = false;
+    {
+        const CMissingCalls missing(noLinks);
+        const CAppearingFile file(appears ? path : QString(), bytes);
+        created = createDatabase(path, "Test", QString(), &error);
+    }
+    QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
+    QCOMPARE(created, !appears);
+    if (!appears) {
+        QVERIFY(isWholeDatabase(path));
+        return;
+    }
+    QCOMPARE(error, QStringLiteral("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(fileBytes(path), bytes);
+}
+
+// Two creations find the same empty file at the target, and the other places its database just
+// before this one does: one database, the other's, and one refusal.
+void TestCreateDatabase::twoCreationsAtAnEmptyTarget()
+{
+    QTemporaryDir folder;
+    QTemporaryDir other;
+    const QString source = other.filePath("source.db");
+    QVERIFY(createDatabase(source, "Other", QString()));
+    const QByteArray bytes = fileBytes(source);
+    const QString path = folder.filePath("new.db");
+    QVERIFY(writeFile(path));
+    QString error;
+    bool created = false;
+    {
+        const CAppearingFile file(path, bytes, 2);
+        created = createDatabase(path, "Test", QString(), &error);
+    }
+    QVERIFY(!created);
+    QCOMPARE(error, QStringLiteral("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
+}
+
+// Another process holds the folder's lock for good: the creation is refused within the bound,
+// naming the folder, and leaves nothing.
+void TestCreateDatabase::folderLockedByAnotherProcess()
+{
+    QTemporaryDir folder;
+    const CHeldLock lock(folder.path());
+    QVERIFY(lock.isHeld());
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    QVERIFY(!createDatabase(folder.filePath("new.db"), "Test", QString(), &error));
+    QVERIFY(timer.elapsed() < 10000);
+    QCOMPARE(error, QStringLiteral("Папка «%1» занята другой программой или другой копией этой программы")
+                        .arg(QDir::toNativeSeparators(folder.path())));
+    QCOMPARE(folderEntries(folder.path()), QStringList());
+}
+
+// The folder keeps the new database's name before the creation says it is made.
+void TestCreateDatabase::newNameSynced()
+{
+    QTemporaryDir folder;
+    const CFolderSyncLog log(folder.path());
+    QVERIFY(createDatabase(folder.filePath("new.db"), "Test", QString()));
+    QVERIFY2(log.isSyncedAfter("new.db"), qPrintable(log.events().join(", ")));
+}
+
 // A creation killed at any of its writes in the folder leaves what the next creation there
 // removes, whatever target that one is for; killed once the database has its place, it leaves
 // the database there whole.
@@ -649,6 +742,24 @@ void TestCreateDatabase::onlyOwnLeftoversRemoved()
     QCOMPARE(after.remove("new.db"), 1);
     QCOMPARE(after, before);
     QCOMPARE(folderContents(elsewhere.path()), elsewhereBefore);
+}
+
+// A file that another program renames onto a killed creation's leftover while the clean-up locks
+// the leftover is not the leftover, and stays.
+void TestCreateDatabase::fileRenamedOntoALeftoverStays()
+{
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    QCOMPARE(runKilledAtChange(folder.path(), 3, [&folder] { return createDatabase(folder.filePath("killed.db"), "Killed", QString()); }),
+             ChildEnd::Killed);
+    const QStringList left = folderEntries(folder.path()).filter(QRegularExpression("^\\.new-database-\\w{6}$"));
+    QCOMPARE(left.size(), 1);
+    QVERIFY(writeFile(elsewhere.filePath("user.txt"), "the user's text"));
+    {
+        const CRenamedAtLock renamed(elsewhere.filePath("user.txt"), folder.filePath(left.first()));
+        QVERIFY(createDatabase(folder.filePath("new.db"), "Test", QString()));
+    }
+    QCOMPARE(fileBytes(folder.filePath(left.first())), QByteArray("the user's text"));
 }
 
 // Where no lock can be taken, a leftover cannot be told from another copy's work in progress, and

@@ -17,19 +17,24 @@ bool writeSqliteFile(const QString& path, const QStringList& statements,
                      const std::function<bool()>& whileOpen = nullptr);
 
 // Every file and folder below the folder by its relative path, a folder's with a slash after
-// it, a link's with " -> " and its target; a file with its bytes. Links are not followed.
+// it, a link's with " -> " and its target, a pipe's with " (special)"; a file with its bytes.
+// Links are not followed.
 QMap<QString, QByteArray> folderContents(const QString& folder);
 
 // An entry that a user made under a name of the program's work form.
 enum class UserEntry {
-    // A folder holding a file of a name that the program's work folders hold too.
+    // A folder holding a folder of a name that the program's work folders hold too, with a file.
     Folder,
     // A file with text in it.
     File,
     // A link to a folder elsewhere that holds a file.
     Link,
     // An SQLite database with a table, and a file beside it named as its journal.
-    Database
+    Database,
+    // The same folder, holding a file named as the program's mark file too.
+    MarkedFolder,
+    // A named pipe.
+    Pipe
 };
 
 // Each kind of the user's entries, with a title for a row of cases.
