@@ -38,13 +38,15 @@ using CGeoidNameQuestion = std::function<bool(const QString& name)>;
 // through the reading check of the exchange imports; what does not read refuses the package.
 // A failed installation leaves no grid file and no registry change behind, and a registry file
 // that does not read refuses the package before anything is placed; the vertical coordinate
-// systems are stored all or none. The package is unpacked into a work folder of the temporary
-// folder. The grids and the registry file reach the data folder in a work folder there and take
-// their names only once all of them are there: a grid its own name when no entry of that name is
-// there, else the first free of its «[n]» names, never replacing a file. The work folders are
-// the program's own, marked and locked (see CWorkEntry); an installation first removes those that
-// an interrupted one left, and from the data folder exactly the grids that one placed and no
-// registry entry names.
+// systems are stored all or none. The package is unpacked into the installation's work folder in
+// the data folder, where each grid keeps its first name until the registry names it. The grids
+// take their names in the data folder only once all of them are there: a grid its own name when
+// no entry of that name is there, else the first free of its «[n]» names, never replacing a
+// file. The registry is changed under its lock file (see CLockFile), so that copies of the
+// program installing at once each end registered or refused. The work folders are the
+// program's own, marked and locked (see CWorkEntry); an installation first removes those that an
+// interrupted one left, and from the data folder exactly the grids of which one still holds the
+// first name and that no registry entry names.
 CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString& dataFolder, CGeoidList& registry,
                                        const CGeoidNameQuestion& addUnderOtherName);
 

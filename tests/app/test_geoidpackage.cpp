@@ -314,6 +314,8 @@ private slots:
     void lockHeldByAnotherProcess();
     void registryLockedByAnotherCopy();
     void installationsAtOnceWithoutLocks();
+    void namesKeptBeforeSuccess();
+    void folderSyncRefused();
     void vertCoordSystemsWithoutDatabase();
     void vertCoordSystemsOnBusyDatabase();
     void gridValues_data();
@@ -888,26 +890,32 @@ void TestGeoidPackage::filesOfThePackagesNames_data()
     QTest::addColumn<QStringList>("gridNames");
     // The registry file of the data folder before.
     QTest::addColumn<QByteArray>("registryBefore");
-    // A file of the data folder that has one of the package's names; empty when a killed
-    // installation placed it.
+    // A file of the data folder that has one of the package's names, and when it came: "before"
+    // the installation, "appearing" just before the grid takes its name, "killed" placed by a
+    // killed installation; none for "registered", a name that the registry gives without a file.
     QTest::addColumn<QString>("clash");
+    QTest::addColumn<QString>("when");
     // The names the grid files take; none when the package is refused.
     QTest::addColumn<QStringList>("placed");
 
     const QStringList standard{"egm.grd", "egm_cs.xml", "egm_meta.xml"};
     const QByteArray firstOfTwo = registry(geoidElement("X", "Первый", "egm.grd", "x_cs.xml", "x_meta.xml")
                                            + geoidElement("X", "Второй", "other.grd", "x_cs.xml", "x_meta.xml"));
+    const QByteArray namesTheGrid = registry(geoidElement("X", "Первый", "egm.grd", "x_cs.xml", "x_meta.xml"));
     QTest::newRow("the definitions database")
-        << QStringList{"egm.grd", "egm_cs.xml", "definitions.db"} << registry(QByteArray()) << "definitions.db"
+        << QStringList{"egm.grd", "egm_cs.xml", "definitions.db"} << registry(QByteArray()) << "definitions.db" << "before"
         << QStringList{"egm.grd", "egm_cs.xml", "definitions[1].db"};
     QTest::newRow("a user's file") << QStringList{"egm.grd", "notes.xml", "egm_meta.xml"} << registry(QByteArray())
-                                   << "notes.xml" << QStringList{"egm.grd", "notes[1].xml", "egm_meta.xml"};
+                                   << "notes.xml" << "before" << QStringList{"egm.grd", "notes[1].xml", "egm_meta.xml"};
     QTest::newRow("a grid that an unreadable registry names")
-        << standard << registry(geoidElement("X", "Первый", "egm.grd", "x_cs.xml", "x_meta.xml")).left(60) << "egm.grd"
-        << QStringList();
+        << standard << namesTheGrid.left(60) << "egm.grd" << "before" << QStringList();
     QTest::newRow("a grid that the first of two entries of one ID names")
-        << standard << firstOfTwo << "egm.grd" << QStringList{"egm[1].grd", "egm_cs.xml", "egm_meta.xml"};
-    QTest::newRow("a killed installation's grid") << standard << registry(QByteArray()) << QString() << standard;
+        << standard << firstOfTwo << "egm.grd" << "before" << QStringList{"egm[1].grd", "egm_cs.xml", "egm_meta.xml"};
+    QTest::newRow("a registry entry whose file is missing")
+        << standard << namesTheGrid << QString() << "registered" << QStringList{"egm[1].grd", "egm_cs.xml", "egm_meta.xml"};
+    QTest::newRow("a file appearing at a grid's name") << standard << registry(QByteArray()) << "egm_cs.xml"
+                                                       << "appearing" << QStringList();
+    QTest::newRow("a killed installation's grid") << standard << registry(QByteArray()) << "egm.grd" << "killed" << standard;
 }
 
 // A file of the data folder that has one of the package's names stays byte for byte as it was,
@@ -918,20 +926,22 @@ void TestGeoidPackage::filesOfThePackagesNames()
     QFETCH(QStringList, gridNames);
     QFETCH(QByteArray, registryBefore);
     QFETCH(QString, clash);
+    QFETCH(QString, when);
     QFETCH(QStringList, placed);
     const Members members = renamedGrids(gridNames[0], gridNames[1], gridNames[2]);
     const QString path = package(members);
     const QDir data(dataFolder());
+    const QByteArray clashBytes = "the user's " + clash.toUtf8();
     QVERIFY(writeFile(data.filePath("data.xml"), registryBefore));
-    if (!clash.isEmpty())
-        QVERIFY(writeFile(data.filePath(clash), "the user's " + clash.toUtf8()));
+    if (when == QLatin1String("before"))
+        QVERIFY(writeFile(data.filePath(clash), clashBytes));
     m_registry.readXml(dataFolder().toStdString(), "data.xml");
     const QMap<QString, QByteArray> before = folderContents(dataFolder());
     const auto addUnderOtherName = [](const QString&) { return true; };
-    if (clash.isEmpty()) {
+    if (when == QLatin1String("killed")) {
         // Killed once its grid had its name, before the registry named it.
         int count = 1;
-        for (; !data.exists(gridNames[0]); ++count)
+        for (; !data.exists(clash); ++count)
             QCOMPARE(runKilledAtChange(dataFolder(), count, [&] {
                          return installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName).installed;
                      }),
@@ -939,13 +949,19 @@ void TestGeoidPackage::filesOfThePackagesNames()
         QCOMPARE(readFile(data.filePath("data.xml")), registryBefore);
     }
 
-    const CGeoidInstallation installation = installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName);
+    CGeoidInstallation installation;
+    {
+        const CAppearingFile appearing(when == QLatin1String("appearing") ? data.filePath(clash) : QString(), clashBytes);
+        installation = installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName);
+    }
     QCOMPARE(installation.installed, !placed.isEmpty());
     QMap<QString, QByteArray> after = folderContents(dataFolder());
     for (auto file = before.cbegin(); file != before.cend(); ++file) {
         if (file.key() != QLatin1String("data.xml") || placed.isEmpty())
             QCOMPARE(after.take(file.key()), file.value());
     }
+    if (when == QLatin1String("appearing"))
+        QCOMPARE(after.take(clash), clashBytes);
     after.remove(QStringLiteral("data.xml"));
     QStringList expected = placed;
     expected.sort();
@@ -1191,11 +1207,40 @@ void TestGeoidPackage::installationsAtOnceWithoutLocks()
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 installed.append(k == 0 ? "G" : "H");
         }
+        QVERIFY(!installed.isEmpty());
         CGeoidList reread;
         reread.readXml(folder.path().toStdString(), "data.xml");
         for (const QString& id : installed)
             QVERIFY2(reread.containsId(id.toStdString()), qPrintable(QStringLiteral("%1: %2").arg(attempt).arg(id)));
     }
+}
+
+// The data folder keeps the registry's and each grid's name before the installation says it is
+// done.
+void TestGeoidPackage::namesKeptBeforeSuccess()
+{
+    const QString path = package(fixturePackage(planeGeoidFixtures().at(1)));
+    const CFolderSyncLog log(dataFolder());
+    QVERIFY(installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; }).installed);
+    for (const char* name : {"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"})
+        QVERIFY2(log.isSyncedAfter(name), qPrintable(QStringLiteral("%1: %2").arg(name, log.events().join(", "))));
+}
+
+// A data folder that does not keep its names refuses the installation with the reason, and
+// leaves the folder as it was.
+void TestGeoidPackage::folderSyncRefused()
+{
+    const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    CGeoidInstallation installation;
+    {
+        const CFailingFolderSync sync(EIO, dataFolder());
+        installation = installGeoidPackage(package(fixturePackage(planeGeoidFixtures().at(1))), dataFolder(), m_registry,
+                                           [](const QString&) { return true; });
+    }
+    QVERIFY(!installation.installed);
+    QCOMPARE(installation.error, QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: ошибка ввода-вывода")
+                                     .arg(QDir::toNativeSeparators(dataFolder())));
+    QCOMPARE(folderContents(dataFolder()), before);
 }
 
 // The geoid is installed; the result says that its vertical systems were not added.
