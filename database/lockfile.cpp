@@ -33,15 +33,6 @@ bool writeAll(int handle, const QByteArray& bytes)
     return true;
 }
 
-bool syncHandle(int handle)
-{
-    int result = 0;
-    do {
-        result = ::fdatasync(handle);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
 QString busyLockText(const QString& path, const QString& lockPath)
 {
     return QString("Файл \"%1\" изменяет другая программа или другая копия этой программы; если ни одна из них не "
@@ -117,7 +108,7 @@ int CLockFile::makeLockName()
 
 bool CLockFile::replace(const QByteArray& bytes, QString* reason)
 {
-    if (::ftruncate(m_handle, 0) != 0 || !writeAll(m_handle, bytes) || !syncHandle(m_handle)
+    if (::ftruncate(m_handle, 0) != 0 || !writeAll(m_handle, bytes) || !syncToDisk(m_handle)
         || ::rename(encoded(m_lockPath).constData(), encoded(m_path).constData()) != 0)
         return failWriting(fileErrorText(errno, QFileDevice::WriteError, m_path, FileWrite), reason);
     m_held = false;

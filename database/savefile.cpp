@@ -29,12 +29,13 @@ bool isRightsError(int systemError)
     return systemError == EACCES || systemError == EPERM;
 }
 
-// Has the disk keep the file's bytes; false with errno set when it cannot.
-bool syncToDisk(int handle)
+// Runs the call on the handle again while a signal interrupts it; false with errno set when it
+// fails.
+bool untilDone(int (*call)(int), int handle)
 {
     int result = 0;
     do {
-        result = ::fdatasync(handle);
+        result = call(handle);
     } while (result != 0 && errno == EINTR);
     return result == 0;
 }
@@ -81,17 +82,12 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
-// Has the disk keep the folder's names; false with errno set when it cannot.
-bool syncFolder(int handle)
-{
-    int result = 0;
-    do {
-        result = ::fsync(handle);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
 } // namespace
+
+bool syncToDisk(int handle)
+{
+    return untilDone(::fdatasync, handle);
+}
 
 bool syncFolderOf(const QString& path, QString* reason)
 {
@@ -99,7 +95,7 @@ bool syncFolderOf(const QString& path, QString* reason)
     const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return failWith(reason, fileErrorText(folder, FileWrite));
-    const int systemError = syncFolder(handle) ? 0 : errno;
+    const int systemError = untilDone(::fsync, handle) ? 0 : errno;
     ::close(handle);
     // EINVAL: the disk cannot sync a folder at all, which fails no save.
     if (systemError == 0 || systemError == EINVAL)

@@ -8,6 +8,9 @@
 // byte was written and the disk has kept it, so a failed write leaves the old file whole.
 // Failures give their reason for the user, in Russian.
 
+// Has the disk keep the bytes of the open file; false with errno set when it cannot.
+bool syncToDisk(int handle);
+
 // Has the disk keep the names in the folder that holds the path, so that a name just given stays
 // after a power cut. A disk that cannot sync folders is taken as done. False with the reason,
 // which names no path.

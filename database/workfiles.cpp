@@ -226,7 +226,8 @@ void removeLeftovers(int folder, const CWorkKind& kind)
 }
 
 // The folder that holds the plain relative path below the folder of the handle, each folder on
-// the way opened without following a link, and the path's last name; -1 when one cannot be.
+// the way opened without following a link, and the path's last name; -1 with errno set when one
+// cannot be.
 int openHolderAt(int folder, const QString& relativePath, QByteArray& name)
 {
     QStringList parts = relativePath.split(QLatin1Char('/'));
@@ -236,7 +237,9 @@ int openHolderAt(int folder, const QString& relativePath, QByteArray& name)
         if (holder < 0)
             break;
         const int inner = openAt(holder, encoded(part), O_DIRECTORY);
+        const int systemError = errno;
         ::close(holder);
+        errno = systemError;
         holder = inner;
     }
     return holder;
@@ -321,8 +324,9 @@ bool removeSecondName(int folderHandle, const QString& relativePath, int workHan
 {
     QByteArray name;
     const int holder = openHolderAt(folderHandle, relativePath, name);
+    // A folder on the way that is not there holds nothing to remove.
     if (holder < 0)
-        return false;
+        return errno == ENOENT;
     struct stat named {};
     struct stat own {};
     if (::fstatat(holder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
@@ -337,8 +341,9 @@ bool removeEmptyFolder(int folderHandle, const QString& relativePath)
 {
     QByteArray name;
     const int holder = openHolderAt(folderHandle, relativePath, name);
+    // A folder on the way that is not there holds nothing to remove.
     if (holder < 0)
-        return false;
+        return errno == ENOENT;
     ::unlinkat(holder, name.constData(), AT_REMOVEDIR);
     ::close(holder);
     return true;

@@ -80,11 +80,13 @@ bool isPlainRelativePath(const QString& path);
 
 // Removes the plain relative path below the folder of the handle, reached through real folders
 // only, while it names the very file that the name in the work folder of the handle names: a
-// second name that the work gave that file. False when a link or no folder stands on the way.
+// second name that the work gave that file. False when a link or another entry than a folder
+// stands on the way.
 bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName);
 
 // Removes the plain relative path's folder below the folder of the handle, reached through real
-// folders only, while it is empty. False when a link or no folder stands on the way.
+// folders only, while it is empty. False when a link or another entry than a folder stands on
+// the way.
 bool removeEmptyFolder(int folderHandle, const QString& relativePath);
 
 // Whether the error number of a failed call says that the disk has no such call, as a disk

@@ -1075,6 +1075,8 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles_data()
     QTest::newRow("a user's file in a folder that the installation made")
         << QByteArray("folder made\n") << QStringList{"data/made/", "data/made/notes.txt"} << QString() << false
         << QString() << "data/made/notes.txt" << true << false;
+    QTest::newRow("folders listed, not yet made") << QByteArray("folder a\nfolder a/b\ngrid 0 a/b/g.grd\n") << none
+                                                  << QString() << false << QString() << "data/a" << false << false;
     // The mark stays while anything of the leftover does, so that it is found again.
     QTest::newRow("a user's file in the leftover")
         << QByteArray() << QStringList{"data/.geoid-install-abc123/notes.txt"} << QString() << false << QString()

@@ -265,6 +265,16 @@ int logNaming(const char* step, int toFolder, const char* to, int result)
     return result;
 }
 
+// Kills the child process, when there is one, and waits for its end.
+void killChild(pid_t child)
+{
+    if (child <= 0)
+        return;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitFor(child, 0, status);
+}
+
 } // namespace
 
 extern "C" {
@@ -458,11 +468,7 @@ CStoppedChild::CStoppedChild(const QString& folder, int count, const std::functi
 
 CStoppedChild::~CStoppedChild()
 {
-    if (m_child <= 0)
-        return;
-    ::kill(m_child, SIGKILL);
-    int status = 0;
-    waitFor(m_child, 0, status);
+    killChild(m_child);
 }
 
 bool CStoppedChild::isStopped() const
@@ -572,11 +578,7 @@ CHeldLock::CHeldLock(const QString& path)
 
 CHeldLock::~CHeldLock()
 {
-    if (m_child <= 0)
-        return;
-    ::kill(m_child, SIGKILL);
-    int status = 0;
-    waitFor(m_child, 0, status);
+    killChild(m_child);
 }
 
 bool CHeldLock::isHeld() const
