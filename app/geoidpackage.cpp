@@ -224,9 +224,9 @@ struct CPlacedList {
     bool read(const QByteArray& text)
     {
         for (const QByteArray& line : text.split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
             if (line.isEmpty())
                 continue;
+            const QList<QByteArray> fields = line.split(' ');
             const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.last()));
             if (!isPlainRelativePath(path))
                 return false;

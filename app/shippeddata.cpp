@@ -83,7 +83,7 @@ bool makeDatabase(const QString& wktFile, const QString& path, QString* error)
     if (moveFile(newPath, path, &reason))
         return true;
     QFile::remove(newPath);
-    return failWith(error, QStringLiteral("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    return failWith(error, writeFailureText(path, reason));
 }
 
 } // namespace

@@ -310,11 +310,6 @@ QString targetTakenText(const QString& target)
     return QString("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(target));
 }
 
-QString writeFailureText(const QString& target, const QString& reason)
-{
-    return QString("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(target), reason);
-}
-
 // Moves the empty file at the target aside, under a new work file's name, so that only a
 // database that takes the free name is placed; false with the reason when the file there is no
 // longer empty, and that file is put back.

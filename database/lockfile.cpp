@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -53,10 +52,7 @@ CLockFile::~CLockFile()
 {
     if (m_handle < 0)
         return;
-    struct stat named {};
-    struct stat own {};
-    if (m_held && ::lstat(encoded(m_lockPath).constData(), &named) == 0 && ::fstat(m_handle, &own) == 0
-        && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+    if (m_held && stillNames(AT_FDCWD, encoded(m_lockPath), m_handle))
         ::unlink(encoded(m_lockPath).constData());
     ::close(m_handle);
 }
@@ -118,5 +114,5 @@ bool CLockFile::replace(const QByteArray& bytes, QString* reason)
 
 bool CLockFile::failWriting(const QString& failure, QString* reason) const
 {
-    return failWith(reason, QString("Не удалось записать файл \"%1\": %2").arg(QDir::toNativeSeparators(m_path), failure));
+    return failWith(reason, writeFailureText(m_path, failure));
 }

@@ -103,6 +103,11 @@ bool syncFolderOf(const QString& path, QString* reason)
     return failWith(reason, fileErrorText(systemError, QFileDevice::WriteError, folder, FileWrite));
 }
 
+QString writeFailureText(const QString& path, const QString& reason)
+{
+    return QString("Не удалось записать файл \"%1\": %2").arg(nativePath(path), reason);
+}
+
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
     CTextFileWriter file(path);
@@ -196,7 +201,7 @@ bool CTextFileWriter::failWriting(QString* error)
 
 bool CTextFileWriter::failSaving(const QString& reason, QString* error)
 {
-    return fail(QString("Не удалось записать файл \"%1\": %2").arg(nativePath(m_file.fileName()), reason), reason, error);
+    return fail(writeFailureText(m_file.fileName(), reason), reason, error);
 }
 
 bool CTextFileWriter::cancel(QString* error)

@@ -16,6 +16,9 @@ bool syncToDisk(int handle);
 // which names no path.
 bool syncFolderOf(const QString& path, QString* reason = nullptr);
 
+// The failure of writing the file at the path, for the user, with the reason.
+QString writeFailureText(const QString& path, const QString& reason);
+
 // Writes the bytes as the whole file.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "fileerror.h"
+#include "savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,14 +185,6 @@ bool isOwnKind(int handle, const CWorkKind& kind)
     return kind.kind == CWorkKind::Folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode);
 }
 
-// Whether the name in the folder still names the open entry.
-bool stillNames(int folder, const QByteArray& name, int handle)
-{
-    struct stat named {};
-    struct stat opened {};
-    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(handle, &opened) == 0
-        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
 
 // Whether the open entry, still of its name, carries the work's mark.
 bool isProven(int folder, const QByteArray& name, int handle, const CWorkKind& kind)
@@ -279,6 +272,14 @@ bool writeMark(int folder, const QByteArray& mark)
 }
 
 } // namespace
+
+bool stillNames(int folder, const QByteArray& name, int handle)
+{
+    struct stat named {};
+    struct stat opened {};
+    return ::fstatat(folder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(handle, &opened) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
 
 bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes)
 {
@@ -422,9 +423,8 @@ bool CWorkEntry::lockAndMark(QString* reason)
         return true;
     const int systemError = errno;
     const QString markPath = QDir(m_path).filePath(QLatin1String(workMarkFileName));
-    return failWith(reason, QString("Не удалось записать файл \"%1\": %2")
-                                .arg(QDir::toNativeSeparators(markPath),
-                                     fileErrorText(systemError, QFileDevice::WriteError, markPath, FileWrite)));
+    return failWith(reason,
+                    writeFailureText(markPath, fileErrorText(systemError, QFileDevice::WriteError, markPath, FileWrite)));
 }
 
 bool isUnsupportedCall(int systemError)

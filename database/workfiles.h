@@ -71,6 +71,10 @@ private:
 // naming it.
 QString busyText(const QString& path);
 
+// Whether the name in the folder of the handle (AT_FDCWD: the working folder) still names the open
+// file or folder of the other handle, not following a link.
+bool stillNames(int folder, const QByteArray& name, int handle);
+
 // Reads the whole regular file of the name in the folder of the handle, not following a link;
 // false when there is none or it cannot be read.
 bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes);
