@@ -31,6 +31,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <map>
 #include <set>
@@ -76,15 +77,17 @@ QString memberFault(const CPackageMember& member)
 
 bool makeMemberFolder(const QString& folder, QString* reason)
 {
-    return QDir().mkpath(folder) || failWith(reason, fileErrorText(folder, FolderWrite));
+    return QDir().mkpath(folder) || failWith(reason, fileErrorText(folder, FileWrite));
 }
 
-// False with the reason when the file cannot be written, without one when the data is not of
-// the declared size.
+// False with the reason, which names no path, when the file cannot be written, without one when
+// the data is not of the declared size.
 bool writeMember(const QString& path, const QByteArray& data, qint64 size, QString* reason)
 {
-    return data.size() == size && makeMemberFolder(QFileInfo(path).absolutePath(), reason)
-        && writeFileBytes(path, data, reason);
+    if (data.size() != size || !makeMemberFolder(QFileInfo(path).absolutePath(), reason))
+        return false;
+    CTextFileWriter file(path);
+    return (file.open() && file.write(data.constData(), data.size()) && file.commit()) || failWith(reason, file.reason());
 }
 
 // Checks every member by the archive's index before anything is read; false with the reason for
@@ -105,26 +108,32 @@ bool checkPackage(const QString& packagePath, QVector<CPackageMember>& members, 
     return true;
 }
 
-// Extracts the checked members one by one into the folder; false with the reason for one that
-// cannot be read or written as declared.
+// Whether the installation reads the member of the name, in its normal form.
+using CMemberFilter = std::function<bool(const QString& name)>;
+
+// Extracts the checked files that the filter takes one by one into the folder; false with the
+// reason, naming the member and the data folder, for one that cannot be read or written as
+// declared.
 bool unpackPackage(const QString& packagePath, const QVector<CPackageMember>& members, const QString& folder,
-                   QString* error)
+                   const QString& dataFolder, const CMemberFilter& isRead, QString* error)
 {
     const QZipReader reader(packagePath);
     if (!reader.isReadable())
         return failWith(error, QStringLiteral("файл не является zip-архивом или повреждён"));
     const QDir root(folder);
     for (const CPackageMember& member : members) {
-        const QString target = root.filePath(QDir::cleanPath(member.name));
+        const QString name = QDir::cleanPath(member.name);
+        if (member.isDir() || !isRead(name))
+            continue;
         // The reader finds a member by its stored name read in the local encoding.
         QString reason;
-        const bool written = member.isDir() ? makeMemberFolder(target, &reason)
-                                            : writeMember(target, reader.fileData(QString::fromLocal8Bit(member.storedName)),
-                                                          member.size, &reason);
-        if (written)
+        if (writeMember(root.filePath(name), reader.fileData(QString::fromLocal8Bit(member.storedName)), member.size,
+                        &reason))
             continue;
         const QString failure = QStringLiteral("не удалось распаковать элемент архива \"%1\"").arg(member.name);
-        return failWith(error, reason.isEmpty() ? failure : QStringLiteral("%1: %2").arg(failure, reason));
+        return failWith(error, reason.isEmpty() ? failure
+                                                : QStringLiteral("%1 в папку «%2»: %3")
+                                                      .arg(failure, QDir::toNativeSeparators(dataFolder), reason));
     }
     return true;
 }
@@ -136,8 +145,10 @@ const QByteArray workFolderMark = QByteArrayLiteral("VELMORAN Quarvelometer: geo
 const QString packageFolderName = QStringLiteral("package");
 // The names of the grid files in the work folder, one for each of an entry's three.
 const QStringList gridWorkNames{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-// The work folder's name of the new registry file, whose second name is the registry's lock file.
+// The work folder's name of the file whose second name is the registry's lock file.
 const QString registryWorkName = QStringLiteral("registry");
+// The work folder's name of the new registry file, renamed over the registry file.
+const QString newRegistryWorkName = QStringLiteral("registry.new");
 // The file of the work folder that names what the installation places in the data folder.
 const QString placedListName = QStringLiteral("list");
 
@@ -227,8 +238,9 @@ struct CPlacedList {
             if (line.isEmpty())
                 continue;
             const QList<QByteArray> fields = line.split(' ');
-            const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(fields.last()));
-            if (!isPlainRelativePath(path))
+            const QByteArray pathBytes = QByteArray::fromPercentEncoding(fields.last());
+            const QString path = QString::fromUtf8(pathBytes);
+            if (hasControlCharacter(pathBytes) || !isPlainRelativePath(path))
                 return false;
             if (fields.size() == 2 && fields[0] == "folder")
                 folders.append(path);
@@ -242,6 +254,12 @@ struct CPlacedList {
 
 private:
     static QByteArray encodedPath(const QString& path) { return path.toUtf8().toPercentEncoding("/"); }
+
+    // A NUL would end the name early, where the text is decoded or given to the system.
+    static bool hasControlCharacter(const QByteArray& bytes)
+    {
+        return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; });
+    }
 };
 
 // Removes from the data folder what the installation of the work folder placed there and the
@@ -279,7 +297,7 @@ CWorkKind installationKind(const QString& dataFolder)
     kind.mark = workFolderMark;
     // The list goes last, so that a clean-up cut short finds it again.
     kind.ownNames = QStringList{packageFolderName} + gridWorkNames
-                  + QStringList{registryWorkName, placedListName + ".??????", placedListName};
+                  + QStringList{registryWorkName, newRegistryWorkName, placedListName + ".??????", placedListName};
     kind.release = [dataFolder](int folderHandle, int workHandle) {
         return releasePlacedFiles(dataFolder, folderHandle, workHandle);
     };
@@ -323,8 +341,9 @@ bool linkFile(const QString& from, const QString& to, QString* reason)
 
 // The names that the grid files of the work folder take in the data folder, and their placing
 // there: the list first, then the folders and the names, each kept by the disk before the
-// registry names them. What a refused or killed installation placed goes by the list (see
-// releasePlacedFiles).
+// registry names them. Each placed grid is held open, so that on any disk a placing that is not
+// kept removes the names it gave while they still name its files, and the folders it made while
+// they are empty. What a killed installation placed goes by the list (see releasePlacedFiles).
 class CGridPlacement
 {
 public:
@@ -334,6 +353,18 @@ public:
         , m_registered(std::move(registered))
     {
     }
+    ~CGridPlacement()
+    {
+        if (!m_kept)
+            withdraw();
+        for (const int handle : m_handles)
+            ::close(handle);
+    }
+    CGridPlacement(const CGridPlacement&) = delete;
+    CGridPlacement& operator=(const CGridPlacement&) = delete;
+
+    // The registry names the placed grids: they stay.
+    void keep() { m_kept = true; }
 
     // Chooses the grid's name: the relative path in the data folder when no entry is there and no
     // registry entry names it, else the first such of its «[n]» names; gives the path chosen.
@@ -356,26 +387,43 @@ public:
         const QByteArray list = m_list.bytes();
         CTextFileWriter file(QDir(m_workFolder).filePath(placedListName));
         if (!file.open() || !file.write(list.constData(), list.size()) || !file.commit())
-            return failWith(error, QStringLiteral("Не удалось записать в папку «%1»: %2")
-                                       .arg(QDir::toNativeSeparators(m_dataFolder), file.reason()));
+            return failWith(error, folderWriteFailureText(m_dataFolder, file.reason()));
         for (const QString& folder : m_list.folders) {
             const QString path = QDir(m_dataFolder).filePath(folder);
             QString reason;
             if (!QDir(m_dataFolder).mkdir(folder))
                 return failWith(error, fileErrorText(path, FileWrite));
+            m_madeFolders.append(folder);
             if (!syncFolderOf(path, &reason))
                 return failWith(error, moveFailure(folder, m_dataFolder, reason));
         }
         for (const CPlacedList::CGrid& grid : m_list.grids) {
+            const QString workPath = QDir(m_workFolder).filePath(grid.workName);
             const QString target = QDir(m_dataFolder).filePath(grid.relativePath);
+            const int handle = ::open(QFile::encodeName(workPath).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (handle < 0)
+                return failWith(error, moveFailure(grid.relativePath, m_dataFolder, fileErrorText(workPath, FileRead)));
+            m_handles.append(handle);
             QString reason;
-            if (!linkFile(QDir(m_workFolder).filePath(grid.workName), target, &reason) || !syncFolderOf(target, &reason))
+            if (!linkFile(workPath, target, &reason) || !syncFolderOf(target, &reason))
                 return failWith(error, moveFailure(grid.relativePath, m_dataFolder, reason));
         }
         return true;
     }
 
 private:
+    void withdraw() const
+    {
+        const int folder = ::open(QFile::encodeName(m_dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0)
+            return;
+        for (int k = 0; k < m_handles.size(); ++k)
+            removeNameOf(folder, m_list.grids.at(k).relativePath, m_handles.at(k));
+        for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made)
+            removeEmptyFolder(folder, *made);
+        ::close(folder);
+    }
+
     bool isTaken(const QString& path) const
     {
         struct stat status {};
@@ -404,16 +452,22 @@ private:
     QString m_workFolder;
     std::set<QString> m_registered;
     CPlacedList m_list;
+    QStringList m_madeFolders;
+    // The files of the list's first grids, held open from their placing on.
+    QVector<int> m_handles;
+    bool m_kept = false;
 };
 
 // While the registry's lock file is held, so that no other copy of the program places or
 // registers files meanwhile, gives the gathered grid files their names in the data folder, names
-// them in the entry and adds the entry to the registry, written into the lock file and renamed
-// over the registry file; false with the reason.
+// them in the entry and adds the entry to the registry, whose new file is renamed over the
+// registry file; false with the reason, and the grids' names removed. What the user should know
+// although the registry file has its new content goes into the warning.
 bool placeAndRegister(const QString& dataFolder, const QString& workFolder, const CGatheredGrids& gathered,
-                      CGeoidEntry& entry, CGeoidList& registry, QString* error)
+                      CGeoidEntry& entry, CGeoidList& registry, QString& warning, QString* error)
 {
-    CLockFile lock(QDir(dataFolder).filePath(registryFileName), workFolder, registryWorkName);
+    CLockFile lock(QDir(dataFolder).filePath(registryFileName), workFolder, registryWorkName, newRegistryWorkName,
+                   QStringLiteral("устанавливает геоид"));
     CGeoidList current;
     if (!lock.take(error) || !readCurrentRegistry(dataFolder, current, error))
         return false;
@@ -425,19 +479,21 @@ bool placeAndRegister(const QString& dataFolder, const QString& workFolder, cons
         return false;
     for (std::string* name : gridFileNames(entry))
         *name = placedNames.at(*name);
-    return registry.writeXml(entry, error, [&lock](const QString&, const QByteArray& bytes, QString* reason) {
-        return lock.replace(bytes, reason);
-    });
+    if (!registry.writeXml(entry, error, [&lock](const QString&, const QByteArray& bytes, QString* reason) {
+            return lock.replace(bytes, reason);
+        }))
+        return false;
+    placement.keep();
+    warning = lock.warning();
+    return true;
 }
 
-// The geoid of the package: the entry with the first ID of its registry fragment, loaded from
-// the package folder as the recalculation will load it; false with the member at fault and the
-// reason when it does not load.
-bool readPackageGeoid(const QString& folder, const CGridCoordSysReader& reader, CGeoidEntry& entry, QString* error)
+// The geoid of the package: the entry with the first ID of its registry fragment, read from
+// the package folder; false with the reason when none reads.
+bool readPackageEntry(const QString& folder, CGeoidList& fragment, CGeoidEntry& entry, QString* error)
 {
     if (!QFileInfo::exists(QDir(folder).filePath(registryFileName)))
         return failWith(error, QStringLiteral("В пакете нет файла %1").arg(registryFileName));
-    CGeoidList fragment(reader);
     QString reason;
     if (!fragment.readXml(folder.toStdString(), registryFileName.toStdString(), &reason)) {
         if (reason.isEmpty())
@@ -448,6 +504,13 @@ bool readPackageGeoid(const QString& folder, const CGridCoordSysReader& reader, 
         return failWith(error, QStringLiteral("%1: ID \"%2\" указан у нескольких разных геоидов")
                                    .arg(registryFileName, QString::fromStdString(*fragment.repeatedIds().begin())));
     entry = fragment.getEntries().begin()->second;
+    return true;
+}
+
+// The entry's geoid loaded from the package folder as the recalculation will load it; false with
+// the member at fault and the reason when it does not load.
+bool loadPackageGeoid(CGeoidList& fragment, const CGeoidEntry& entry, QString* error)
+{
     CGeoidFault fault;
     const auto geoid = fragment.getGeoid(entry.ID, &fault);
     // A raster grid is read on demand once installed, so every value of it is read here.
@@ -456,6 +519,20 @@ bool readPackageGeoid(const QString& folder, const CGridCoordSysReader& reader, 
     if (!fault.reason.isEmpty())
         return failWith(error, QStringLiteral("%1: %2").arg(QString::fromStdString(fault.fileName), fault.reason));
     return true;
+}
+
+// The members that the installation reads besides the registry fragment: the entry's files and
+// the XML files at the root, which may hold vertical coordinate systems.
+CMemberFilter entryMembers(const CGeoidEntry& entry)
+{
+    std::set<QString> files;
+    for (const std::string* name : gridFileNames(entry))
+        files.insert(cleanFileName(*name));
+    return [files](const QString& name) {
+        return name != registryFileName
+            && (files.count(name) != 0
+                || (!name.contains(QLatin1Char('/')) && name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)));
+    };
 }
 
 // The element's GeoidID holds the ID, whatever the file gave.
@@ -544,11 +621,16 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
     CWorkEntry workFolder(installationKind(dataFolder));
     if (!workFolder.create(dataFolder, &installation.error))
         return installation;
+    // Only what the installation reads is unpacked.
     const QString packageFolder = QDir(workFolder.path()).filePath(packageFolderName);
+    CGeoidList fragment(registry.getGridCoordSysReader());
     CGeoidEntry entry;
     QVector<CVertCoordSysDetails> vertCoordSystems;
-    if (!unpackPackage(packagePath, members, packageFolder, &installation.error)
-        || !readPackageGeoid(packageFolder, registry.getGridCoordSysReader(), entry, &installation.error)
+    const CMemberFilter isFragment = [](const QString& name) { return name == registryFileName; };
+    if (!unpackPackage(packagePath, members, packageFolder, dataFolder, isFragment, &installation.error)
+        || !readPackageEntry(packageFolder, fragment, entry, &installation.error)
+        || !unpackPackage(packagePath, members, packageFolder, dataFolder, entryMembers(entry), &installation.error)
+        || !loadPackageGeoid(fragment, entry, &installation.error)
         || !readVertCoordSystems(packageFolder, QString::fromStdString(entry.ID), vertCoordSystems, &installation.error))
         return installation;
     const QString name = QString::fromStdString(entry.Name);
@@ -558,7 +640,8 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
     }
     CGatheredGrids gathered;
     if (!gatherGridFiles(packageFolder, dataFolder, workFolder.path(), entry, gathered, &installation.error)
-        || !placeAndRegister(dataFolder, workFolder.path(), gathered, entry, registry, &installation.error))
+        || !placeAndRegister(dataFolder, workFolder.path(), gathered, entry, registry, installation.warning,
+                             &installation.error))
         return installation;
     installation.installed = true;
     installation.name = QString::fromStdString(entry.Name);
@@ -587,14 +670,16 @@ void addGeoidFromPackage(QWidget* window, QSettings& settings, const QString& da
         return;
     }
     settings.setValue(lastPackageKey, path);
-    if (!installation.vertCoordSysError.isEmpty()) {
-        prompt().warning(window, QStringLiteral("Предупреждение"),
-                         QStringLiteral("Геоид %1 установлен, но системы высот не добавлены: %2")
-                             .arg(installation.name, installation.vertCoordSysError));
-        return;
-    }
-    QString text = QStringLiteral("Успешно установлен геоид ") + installation.name + QStringLiteral("\n");
+    QString text = installation.vertCoordSysError.isEmpty()
+                     ? QStringLiteral("Успешно установлен геоид ") + installation.name + QStringLiteral("\n")
+                     : QStringLiteral("Геоид %1 установлен, но системы высот не добавлены: %2")
+                           .arg(installation.name, installation.vertCoordSysError);
     if (!installation.vertCoordSystems.isEmpty())
         text += QStringLiteral("Добавлены системы высот:\n") + installation.vertCoordSystems.join(QStringLiteral("\n"));
-    prompt().information(window, QStringLiteral("ОК"), text);
+    if (!installation.warning.isEmpty())
+        text += (text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) + installation.warning;
+    if (installation.vertCoordSysError.isEmpty() && installation.warning.isEmpty())
+        prompt().information(window, QStringLiteral("ОК"), text);
+    else
+        prompt().warning(window, QStringLiteral("Предупреждение"), text);
 }

@@ -6,6 +6,7 @@
 #include "databaseerror.h"
 #include "failure.h"
 #include "fileerror.h"
+#include "filenames.h"
 #include "novalue.h"
 #include "savefile.h"
 #include "schema.h"
@@ -30,6 +31,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -242,10 +244,24 @@ CWorkKind workDatabaseKind()
     return kind;
 }
 
+QString nativePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// A work entry of the creation beside the target; its refusal says that no database was made.
+bool createWorkEntry(CWorkEntry& entry, const QString& target, QString* error)
+{
+    QString reason;
+    if (entry.create(QFileInfo(target).absolutePath(), &reason))
+        return true;
+    return failWith(error, reason + QStringLiteral(". База данных не создана"));
+}
+
 // Makes the file in which the database is built, beside the target, readable by all.
 bool createWorkFile(CWorkEntry& file, const QString& target, QString* error)
 {
-    if (!file.create(QFileInfo(target).absolutePath(), error))
+    if (!createWorkEntry(file, target, error))
         return false;
     QFile::setPermissions(file.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                            | QFileDevice::ReadOther);
@@ -289,14 +305,21 @@ bool buildDatabase(const QString& path, const QString& name, const QString& desc
     });
 }
 
-// The database in place carries the work's mark no more. A database whose mark stays is whole
-// all the same, so a failure here is not the creation's.
-void clearWorkMark(const QString& path)
+// The placed database carries the work's mark no more. It is written through the file's own
+// handle, so that nothing is made at the target, whatever lies there by now. A database whose mark
+// stays is whole all the same, so a failure here is not the creation's.
+void clearWorkMark(int handle)
 {
-    onConnection(path, nullptr, [](QSqlDatabase& database) {
-        QSqlQuery query(database);
-        return query.exec(QStringLiteral("PRAGMA application_id=0;"));
-    });
+    const char cleared[sizeof workMark] = {};
+    if (::pwrite(handle, cleared, sizeof cleared, applicationIdOffset) == ssize_t(sizeof cleared))
+        syncToDisk(handle);
+}
+
+// The placed database stays where it is, the creation's own file no more.
+void settle(CWorkEntry& file)
+{
+    file.keep();
+    clearWorkMark(file.handle());
 }
 
 // True when the target may be written: it does not exist or is an empty file.
@@ -307,44 +330,146 @@ bool targetIsFree(const QFileInfo& target)
 
 QString targetTakenText(const QString& target)
 {
-    return QString("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(target));
+    return QString("Файл \"%1\" уже существует и не пуст").arg(nativePath(target));
 }
 
-// Moves the empty file at the target aside, under a new work file's name, so that only a
-// database that takes the free name is placed; false with the reason when the file there is no
-// longer empty, and that file is put back.
+// A handle, closed when the object goes.
+class CHandle
+{
+public:
+    explicit CHandle(int handle)
+        : m_handle(handle)
+    {
+    }
+    ~CHandle()
+    {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    CHandle(const CHandle&) = delete;
+    CHandle& operator=(const CHandle&) = delete;
+
+    int get() const { return m_handle; }
+
+private:
+    int m_handle;
+};
+
+bool isEmptyFile(int handle)
+{
+    struct stat status {};
+    return ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0;
+}
+
+bool hasEntry(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Renames the file to the path as placeFile does; true once the file has left its name, even when
+// the folder's sync failed after.
+bool renamedAway(const QString& from, const QString& to)
+{
+    return placeFile(from, to) || !hasEntry(from);
+}
+
+QString keptAsideText(const QString& target, const QString& kept)
+{
+    return targetTakenText(target)
+         + QString("; файл, бывший на его месте, сохранен под именем \"%1\"").arg(nativePath(kept));
+}
+
+// Puts the file moved aside back at the target. Where another file has taken the target meanwhile,
+// the moved one gets a free visible name beside it, which no clean-up removes; only when that
+// fails too, it keeps its work name. The creation is refused, naming where the file is.
+bool putBack(CWorkEntry& aside, const QString& target, QString* error)
+{
+    if (renamedAway(aside.path(), target))
+        return failWith(error, targetTakenText(target));
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString kept = QDir(folder).filePath(uniqueFileName(folder, QFileInfo(target).fileName()));
+    if (renamedAway(aside.path(), kept))
+        return failWith(error, keptAsideText(target, kept));
+    aside.keep();
+    return failWith(error, keptAsideText(target, aside.path()));
+}
+
+// The target that was to be moved aside could not be opened: gone, as another creation moved it
+// aside first, a link, or refused.
+bool unopenedTarget(const QString& target, int systemError, QString* error)
+{
+    if (systemError == ENOENT)
+        return true;
+    if (systemError == ELOOP)
+        return failWith(error, targetTakenText(target));
+    const QString reason = fileErrorText(systemError, QFileDevice::OpenError, target, FileRead);
+    return failWith(error, QString("Не удалось открыть файл \"%1\": %2").arg(nativePath(target), reason));
+}
+
+// Moves the empty file at the target aside, under a new work file's name, so that only a database
+// that takes the free name is placed. What was moved must be the very file looked at, still
+// empty; anything else is put back and the creation refused.
 bool moveEmptyTargetAside(const QString& target, QString* error)
 {
+    const QByteArray targetName = QFile::encodeName(target);
+    const CHandle looked(::open(targetName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (looked.get() < 0)
+        return unopenedTarget(target, errno, error);
+    if (!isEmptyFile(looked.get()))
+        return failWith(error, targetTakenText(target));
     CWorkEntry aside(workDatabaseKind());
-    if (!aside.create(QFileInfo(target).absolutePath(), error))
+    if (!createWorkEntry(aside, target, error))
         return false;
     // Another creation may have moved it aside first.
-    if (::rename(QFile::encodeName(target).constData(), QFile::encodeName(aside.path()).constData()) != 0)
+    if (::rename(targetName.constData(), QFile::encodeName(aside.path()).constData()) != 0)
         return errno == ENOENT || failWith(error, writeFailureText(target, fileErrorText(target, FileWrite)));
-    if (QFileInfo(aside.path()).size() == 0)
+    if (stillNames(AT_FDCWD, QFile::encodeName(aside.path()), looked.get()) && isEmptyFile(looked.get()))
         return true;
-    if (!placeFile(aside.path(), target))
-        aside.keep();
-    return failWith(error, targetTakenText(target));
+    return putBack(aside, target, error);
+}
+
+bool isPlaced(const CWorkEntry& file, const QString& target)
+{
+    return stillNames(AT_FDCWD, QFile::encodeName(target), file.handle());
+}
+
+// The built file has the target's name though its placing failed: the folder's sync did. It stays
+// there as the new database, and the refusal says so with the disk's reason.
+bool keepUnconfirmed(CWorkEntry& file, const QString& target, const QString& reason, QString* error)
+{
+    settle(file);
+    return failWith(error, QString("Файл базы данных \"%1\" записан, но диск не подтвердил сохранение его имени: %2")
+                               .arg(nativePath(target), reason));
+}
+
+// Places the built file at the target freed of its empty file.
+bool placeAtFreedTarget(CWorkEntry& file, const QString& target, QString* error)
+{
+    QString reason;
+    if (placeFile(file.path(), target, &reason))
+        return true;
+    if (isPlaced(file, target))
+        return keepUnconfirmed(file, target, reason, error);
+    return failWith(error, QFileInfo::exists(target) ? targetTakenText(target) : writeFailureText(target, reason));
 }
 
 // Renames the built file to the target while nothing is there, or while an empty file is there
-// that this creation moved aside; a file that is no longer free is left as it is.
-bool moveIntoPlace(const QString& path, const QString& target, QString* error)
+// that this creation moved aside; a file that is no longer free is left as it is. A built file that
+// has the name though the folder's sync failed stays there.
+bool moveIntoPlace(CWorkEntry& file, const QString& target, QString* error)
 {
     QString reason;
-    if (placeFile(path, target, &reason))
+    if (placeFile(file.path(), target, &reason))
         return true;
+    if (isPlaced(file, target))
+        return keepUnconfirmed(file, target, reason, error);
     const QFileInfo there(target);
     if (!targetIsFree(there))
         return failWith(error, targetTakenText(target));
     if (!there.exists())
         return failWith(error, writeFailureText(target, reason));
-    if (!moveEmptyTargetAside(target, error))
-        return false;
-    if (placeFile(path, target, &reason))
-        return true;
-    return failWith(error, QFileInfo::exists(target) ? targetTakenText(target) : writeFailureText(target, reason));
+    return moveEmptyTargetAside(target, error) && placeAtFreedTarget(file, target, error);
 }
 
 } // namespace
@@ -360,9 +485,8 @@ bool createDatabase(const QString& fileName, const QString& name, const QString&
     CWorkEntry file(workDatabaseKind());
     if (!createWorkFile(file, target.absoluteFilePath(), error)
         || !buildDatabase(file.path(), name, description, error)
-        || !moveIntoPlace(file.path(), target.absoluteFilePath(), error))
+        || !moveIntoPlace(file, target.absoluteFilePath(), error))
         return false;
-    file.keep();
-    clearWorkMark(target.absoluteFilePath());
+    settle(file);
     return true;
 }

@@ -46,6 +46,8 @@ QString fileErrorText(int systemError, QFileDevice::FileError fileError, const Q
         return QStringLiteral("файл слишком велик");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
+    case EISDIR:
+        return QStringLiteral("на этом месте папка, а не файл");
     case EEXIST:
     case ENOTEMPTY:
         return QStringLiteral("файл с таким именем уже есть");

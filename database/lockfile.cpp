@@ -7,16 +7,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// The letters that end a work folder's name.
+constexpr int workNameLetters = 6;
+
 QByteArray encoded(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 bool writeAll(int handle, const QByteArray& bytes)
@@ -32,19 +42,21 @@ bool writeAll(int handle, const QByteArray& bytes)
     return true;
 }
 
-QString busyLockText(const QString& path, const QString& lockPath)
+bool isSameFile(const struct stat& one, const struct stat& other)
 {
-    return QString("Файл \"%1\" изменяет другая программа или другая копия этой программы; если ни одна из них не "
-                   "работает, удалите файл \"%2\"")
-        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(lockPath));
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 } // namespace
 
-CLockFile::CLockFile(const QString& path, const QString& workFolder, const QString& workName)
+CLockFile::CLockFile(const QString& path, const QString& workFolder, const QString& lockName,
+                     const QString& contentName, const QString& holderWork)
     : m_path(path)
     , m_lockPath(lockPath(path))
-    , m_workPath(QDir(workFolder).filePath(workName))
+    , m_workFolder(workFolder)
+    , m_lockName(lockName)
+    , m_contentPath(QDir(workFolder).filePath(contentName))
+    , m_holderWork(holderWork)
 {
 }
 
@@ -64,32 +76,42 @@ QString CLockFile::lockPath(const QString& path)
 
 bool CLockFile::take(QString* reason)
 {
-    m_handle = ::open(encoded(m_workPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const QString workPath = QDir(m_workFolder).filePath(m_lockName);
+    m_handle = ::open(encoded(workPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // The work folder's name is the program's own: the user knows the folder of the file.
     if (m_handle < 0)
-        return failWith(reason, QString("Не удалось создать файл \"%1\": %2")
-                                    .arg(QDir::toNativeSeparators(m_workPath), fileErrorText(m_workPath, FileWrite)));
+        return failWith(reason, folderWriteFailureText(QFileInfo(m_path).absolutePath(), fileErrorText(workPath, FileWrite)));
     constexpr int pollMilliseconds = 50;
     for (int waited = 0;; waited += pollMilliseconds) {
         const int systemError = makeLockName();
         if (systemError == 0) {
             m_held = true;
-            return true;
+            return checkTarget(reason);
         }
         if (systemError != EEXIST)
             return failWith(reason, QString("Не удалось создать файл \"%1\": %2")
-                                        .arg(QDir::toNativeSeparators(m_lockPath),
+                                        .arg(native(m_lockPath),
                                              fileErrorText(systemError, QFileDevice::OpenError, m_lockPath, FileWrite)));
         if (waited >= lockWaitMilliseconds)
-            return failWith(reason, busyLockText(m_path, m_lockPath));
+            break;
         ::usleep(pollMilliseconds * 1000);
     }
+    if (isHolderAlive())
+        return failWith(reason, QStringLiteral("Другая копия этой программы %1 и изменяет файл «%2». Дождитесь, пока "
+                                               "она закончит, и повторите")
+                                    .arg(m_holderWork, native(m_path)));
+    return failWith(reason, QStringLiteral("Файл «%1» изменяет другая программа или другая копия этой программы. Если "
+                                           "ни одна из них не работает, удалите файл «%2» и повторите")
+                                .arg(native(m_path), native(m_lockPath)));
 }
 
 // The lock file as a second name of the work's file; on a disk without second names, a file of
-// its own that takes the work file's place. Gives the system's error number on failure.
+// its own, made only while none of its name is there, that takes the work file's place. Gives the
+// system's error number on failure.
 int CLockFile::makeLockName()
 {
-    if (::link(encoded(m_workPath).constData(), encoded(m_lockPath).constData()) == 0)
+    const QByteArray workPath = encoded(QDir(m_workFolder).filePath(m_lockName));
+    if (::link(workPath.constData(), encoded(m_lockPath).constData()) == 0)
         return 0;
     if (!isUnsupportedCall(errno))
         return errno;
@@ -97,22 +119,88 @@ int CLockFile::makeLockName()
     if (handle < 0)
         return errno;
     ::close(m_handle);
-    ::unlink(encoded(m_workPath).constData());
+    ::unlink(workPath.constData());
     m_handle = handle;
     return 0;
 }
 
-bool CLockFile::replace(const QByteArray& bytes, QString* reason)
+// The file is none yet, or one that is no link and that this process may write; its permission
+// bits are kept for the new content.
+bool CLockFile::checkTarget(QString* reason)
 {
-    if (::ftruncate(m_handle, 0) != 0 || !writeAll(m_handle, bytes) || !syncToDisk(m_handle)
-        || ::rename(encoded(m_lockPath).constData(), encoded(m_path).constData()) != 0)
-        return failWriting(fileErrorText(errno, QFileDevice::WriteError, m_path, FileWrite), reason);
-    m_held = false;
-    QString failure;
-    return syncFolderOf(m_path, &failure) || failWriting(failure, reason);
+    struct stat status {};
+    if (::lstat(encoded(m_path).constData(), &status) != 0)
+        return errno == ENOENT || failWriting(errno, reason);
+    if (S_ISLNK(status.st_mode))
+        return failWith(reason, QStringLiteral("Файл «%1» является ссылкой на другой файл; программа не заменяет "
+                                               "ссылку. Поместите на его место сам файл и повторите")
+                                    .arg(native(m_path)));
+    const int handle = ::open(encoded(m_path).constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return failWriting(errno, reason);
+    ::close(handle);
+    m_mode = int(status.st_mode & 07777);
+    return true;
 }
 
-bool CLockFile::failWriting(const QString& failure, QString* reason) const
+// Whether the lock file is a second name of a work folder beside this one's that its copy still
+// locks; false where that cannot be told.
+bool CLockFile::isHolderAlive() const
 {
-    return failWith(reason, writeFailureText(m_path, failure));
+    struct stat lock {};
+    if (::lstat(encoded(m_lockPath).constData(), &lock) != 0)
+        return false;
+    const QFileInfo own(m_workFolder);
+    const QString prefix = own.fileName().chopped(workNameLetters);
+    const int folder = ::open(encoded(own.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    bool alive = false;
+    for (const QString& name : entryNames(folder)) {
+        struct stat held {};
+        if (name == own.fileName() || !name.startsWith(prefix)
+            || ::fstatat(folder, encoded(name + QLatin1Char('/') + m_lockName).constData(), &held, AT_SYMLINK_NOFOLLOW) != 0
+            || !isSameFile(held, lock))
+            continue;
+        alive = isLockedByAnother(folder, name);
+        break;
+    }
+    ::close(folder);
+    return alive;
+}
+
+bool CLockFile::replace(const QByteArray& bytes, QString* reason)
+{
+    const QByteArray content = encoded(m_contentPath);
+    const int handle = ::open(content.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (handle < 0)
+        return failWriting(errno, reason);
+    const bool written =
+        (m_mode < 0 || ::fchmod(handle, mode_t(m_mode)) == 0) && writeAll(handle, bytes) && syncToDisk(handle);
+    const int systemError = errno;
+    ::close(handle);
+    if (!written)
+        return failWriting(systemError, reason);
+    if (!stillNames(AT_FDCWD, encoded(m_lockPath), m_handle))
+        return failWith(reason, QStringLiteral("Блокировку файла «%1» забрала другая программа или другая копия этой "
+                                               "программы: файл «%2» заменен. Файл «%1» не изменен")
+                                    .arg(native(m_path), native(m_lockPath)));
+    if (::rename(content.constData(), encoded(m_path).constData()) != 0)
+        return failWriting(errno, reason);
+    QString failure;
+    if (!syncFolderOf(m_path, &failure))
+        m_warning = QStringLiteral("Файл «%1» записан, но диск сообщил об ошибке, сохраняя его имя: %2")
+                        .arg(native(m_path), failure);
+    return true;
+}
+
+const QString& CLockFile::warning() const
+{
+    return m_warning;
+}
+
+bool CLockFile::failWriting(int systemError, QString* reason) const
+{
+    return failWith(reason,
+                    writeFailureText(m_path, fileErrorText(systemError, QFileDevice::WriteError, m_path, FileWrite)));
 }

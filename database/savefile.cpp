@@ -108,6 +108,11 @@ QString writeFailureText(const QString& path, const QString& reason)
     return QString("Не удалось записать файл \"%1\": %2").arg(nativePath(path), reason);
 }
 
+QString folderWriteFailureText(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("Не удалось записать в папку «%1»: %2").arg(nativePath(folder), reason);
+}
+
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error)
 {
     CTextFileWriter file(path);

@@ -18,6 +18,8 @@ bool syncFolderOf(const QString& path, QString* reason = nullptr);
 
 // The failure of writing the file at the path, for the user, with the reason.
 QString writeFailureText(const QString& path, const QString& reason);
+// The failure of writing into the folder, for the user, with the reason.
+QString folderWriteFailureText(const QString& folder, const QString& reason);
 
 // Writes the bytes as the whole file.
 bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);

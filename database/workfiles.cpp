@@ -90,7 +90,8 @@ private:
     LockState m_state;
 };
 
-// The names in the folder of the handle, without "." and "..".
+} // namespace
+
 QStringList entryNames(int folder)
 {
     QStringList names;
@@ -110,6 +111,8 @@ QStringList entryNames(int folder)
     ::closedir(dir);
     return names;
 }
+
+namespace {
 
 bool matches(const QString& wildcard, const QString& name)
 {
@@ -307,7 +310,19 @@ bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes)
 QString busyText(const QString& path)
 {
     const QString form = QFileInfo(path).isDir() ? QStringLiteral("Папка «%1» занята") : QStringLiteral("Файл «%1» занят");
-    return form.arg(QDir::toNativeSeparators(path)) + QStringLiteral(" другой программой или другой копией этой программы");
+    return form.arg(QDir::toNativeSeparators(path))
+         + QStringLiteral(" другой программой или другой копией этой программы. Закройте ее или дождитесь, пока она "
+                          "закончит работу, и повторите");
+}
+
+bool isLockedByAnother(int folderHandle, const QString& name)
+{
+    const int entry = openAt(folderHandle, encoded(name), O_DIRECTORY);
+    if (entry < 0)
+        return false;
+    const bool locked = tryLock(entry) == LockState::Busy;
+    ::close(entry);
+    return locked;
 }
 
 bool isPlainRelativePath(const QString& path)
@@ -321,7 +336,7 @@ bool isPlainRelativePath(const QString& path)
     return true;
 }
 
-bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName)
+bool removeNameOf(int folderHandle, const QString& relativePath, int fileHandle)
 {
     QByteArray name;
     const int holder = openHolderAt(folderHandle, relativePath, name);
@@ -330,12 +345,20 @@ bool removeSecondName(int folderHandle, const QString& relativePath, int workHan
         return errno == ENOENT;
     struct stat named {};
     struct stat own {};
-    if (::fstatat(holder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-        && ::fstatat(workHandle, encoded(workName).constData(), &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(own.st_mode)
-        && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+    if (::fstatat(holder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fileHandle, &own) == 0
+        && S_ISREG(own.st_mode) && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
         ::unlinkat(holder, name.constData(), 0);
     ::close(holder);
     return true;
+}
+
+bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName)
+{
+    const int file = openAt(workHandle, encoded(workName), 0);
+    const bool reached = removeNameOf(folderHandle, relativePath, file);
+    if (file >= 0)
+        ::close(file);
+    return reached;
 }
 
 bool removeEmptyFolder(int folderHandle, const QString& relativePath)
@@ -386,6 +409,11 @@ const QString& CWorkEntry::path() const
     return m_path;
 }
 
+int CWorkEntry::handle() const
+{
+    return m_handle;
+}
+
 void CWorkEntry::keep()
 {
     m_kept = true;
@@ -410,7 +438,7 @@ bool CWorkEntry::lockAndMark(QString* reason)
 {
     const bool folder = m_kind.kind == CWorkKind::Folder;
     m_handle = ::open(encoded(m_path).constData(),
-                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+                      (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (m_handle < 0) {
         const QString failure = fileErrorText(errno, QFileDevice::OpenError, m_path, FileRead);
         ::remove(encoded(m_path).constData());
@@ -421,10 +449,11 @@ bool CWorkEntry::lockAndMark(QString* reason)
         return failWith(reason, busyText(m_path));
     if (!folder || writeMark(m_handle, m_kind.mark))
         return true;
+    // The work folder's name is the program's own: the user knows the folder that holds it.
     const int systemError = errno;
     const QString markPath = QDir(m_path).filePath(QLatin1String(workMarkFileName));
-    return failWith(reason,
-                    writeFailureText(markPath, fileErrorText(systemError, QFileDevice::WriteError, markPath, FileWrite)));
+    return failWith(reason, folderWriteFailureText(QFileInfo(m_path).absolutePath(),
+                                                   fileErrorText(systemError, QFileDevice::WriteError, markPath, FileWrite)));
 }
 
 bool isUnsupportedCall(int systemError)

@@ -55,6 +55,8 @@ public:
     // or another holds the folder's lock too long.
     bool create(const QString& folder, QString* reason);
     const QString& path() const;
+    // The entry, open (a file for reading and writing) and locked while the object lives.
+    int handle() const;
     void keep();
 
 private:
@@ -68,8 +70,15 @@ private:
 };
 
 // The refusal of a work whose folder or file another program or copy of the program holds,
-// naming it.
+// naming it and saying what to do.
 QString busyText(const QString& path);
+
+// Whether another process holds the lock of the work folder of the name in the folder of the
+// handle: a work in progress, not a leftover.
+bool isLockedByAnother(int folderHandle, const QString& name);
+
+// The names in the folder of the handle, without "." and "..".
+QStringList entryNames(int folder);
 
 // Whether the name in the folder of the handle (AT_FDCWD: the working folder) still names the open
 // file or folder of the other handle, not following a link.
@@ -83,9 +92,12 @@ bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes);
 bool isPlainRelativePath(const QString& path);
 
 // Removes the plain relative path below the folder of the handle, reached through real folders
-// only, while it names the very file that the name in the work folder of the handle names: a
-// second name that the work gave that file. False when a link or another entry than a folder
-// stands on the way.
+// only, while it names the open regular file of the file handle. False when a link or another
+// entry than a folder stands on the way.
+bool removeNameOf(int folderHandle, const QString& relativePath, int fileHandle);
+
+// The same while the path names the very file that the name in the work folder of the handle
+// names: a second name that the work gave that file.
 bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName);
 
 // Removes the plain relative path's folder below the folder of the handle, reached through real

@@ -6,11 +6,14 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 
 bool openForReading(QFile& file, QString* reason)
 {
     if (!file.exists())
         return failWith(reason, QStringLiteral("нет такого файла"));
+    if (QFileInfo(file).isDir())
+        return failWith(reason, QStringLiteral("на этом месте папка, а не файл"));
     if (!file.open(QIODevice::ReadOnly))
         return failWith(reason, QStringLiteral("файл не открывается: %1").arg(fileErrorText(file, FileRead)));
     return true;

@@ -29,6 +29,8 @@
 #include <cerrno>
 #include <memory>
 #include <private/qzipwriter_p.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,6 +279,47 @@ QByteArray memberBytes(const Members& members, const QString& name)
     return QByteArray();
 }
 
+int permissionBits(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// This process works on files as an ordinary user while the object lives: root works as the user
+// nobody, to whom the folders and all they hold are given meanwhile.
+class COrdinaryUser
+{
+public:
+    explicit COrdinaryUser(const QStringList& folders)
+    {
+        if (geteuid() != 0)
+            return;
+        for (const QString& folder : folders) {
+            QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            ::lchown(QFile::encodeName(folder).constData(), nobody, nobody);
+            while (it.hasNext())
+                ::lchown(QFile::encodeName(it.next()).constData(), nobody, nobody);
+        }
+        m_user = int(setfsuid(nobody));
+        m_group = int(setfsgid(nobody));
+    }
+    ~COrdinaryUser()
+    {
+        if (m_user < 0)
+            return;
+        setfsuid(uid_t(m_user));
+        setfsgid(gid_t(m_group));
+    }
+    COrdinaryUser(const COrdinaryUser&) = delete;
+    COrdinaryUser& operator=(const COrdinaryUser&) = delete;
+
+private:
+    static constexpr uid_t nobody = 65534;
+    int m_user = -1;
+    int m_group = -1;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Members)
@@ -312,10 +355,20 @@ private slots:
     void leftoverListsProveOnlyTheirOwnFiles();
     void lockHeldByAnotherProcess_data();
     void lockHeldByAnotherProcess();
+    void registryLockedByAnotherCopy_data();
     void registryLockedByAnotherCopy();
+    void registryLockTakenAway_data();
+    void registryLockTakenAway();
     void installationsAtOnceWithoutLocks();
     void namesKeptBeforeSuccess();
+    void folderSyncRefused_data();
     void folderSyncRefused();
+    void reportAgreesWithTheDisk_data();
+    void reportAgreesWithTheDisk();
+    void refusedWithoutSecondNames();
+    void registryFileKinds_data();
+    void registryFileKinds();
+    void unusedMemberNeedsNoRoom();
     void vertCoordSystemsWithoutDatabase();
     void vertCoordSystemsOnBusyDatabase();
     void gridValues_data();
@@ -749,9 +802,9 @@ void TestGeoidPackage::diskRefusesTheGrid_data()
     // The end of the refusal, %1 standing for the data folder.
     QTest::addColumn<QString>("reason");
 
-    // The grid is refused as the package is unpacked into the data folder.
-    const QString noSpace = QStringLiteral("/package/G.raw\": нет места на диске");
-    const QString notKept = QStringLiteral("/package/data.xml\": ошибка ввода-вывода");
+    // The grid is refused as the package is unpacked into the data folder, which the refusal names.
+    const QString noSpace = QStringLiteral("элемент архива \"G.raw\" в папку «%1»: нет места на диске");
+    const QString notKept = QStringLiteral("элемент архива \"data.xml\" в папку «%1»: ошибка ввода-вывода");
     QTest::newRow("the disk does not keep the files") << EIO << false << 0 << QString() << notKept;
     QTest::newRow("another disk, full") << 0 << true << ENOSPC << QString() << noSpace;
     QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT << QString() << noSpace;
@@ -1040,8 +1093,8 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles_data()
     QTest::addColumn<QStringList>("made");
     // A file below that folder to which the leftover gave its second name "0"; none when empty.
     QTest::addColumn<QString>("linked");
-    // The user then puts a file of their own in its place.
-    QTest::addColumn<bool>("userFileInPlace");
+    // The user then puts a file of their own with these bytes in its place; none when null.
+    QTest::addColumn<QByteArray>("userFile");
     // The grid that the registry names; none when empty.
     QTest::addColumn<QString>("registered");
     QTest::addColumn<QString>("checked");
@@ -1049,37 +1102,45 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles_data()
     QTest::addColumn<bool>("leftoverStays");
 
     const QStringList none;
+    const QByteArray noFile;
     QTest::newRow("nothing changed since the kill")
-        << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << false << QString() << "data/stray.grd" << false
+        << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << noFile << QString() << "data/stray.grd" << false
         << false;
     QTest::newRow("the user's file at a listed name")
-        << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << true << QString() << "data/stray.grd" << true
-        << false;
+        << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << QByteArray("the user's own text") << QString()
+        << "data/stray.grd" << true << false;
+    QTest::newRow("a copy of the grid at a listed name")
+        << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << QByteArray("the placed grid") << QString()
+        << "data/stray.grd" << true << false;
     QTest::newRow("a line going up") << QByteArray("grid 0 ../outside/x.grd\n") << QStringList{"outside/"}
-                                     << "outside/x.grd" << false << QString() << "outside/x.grd" << true << true;
+                                     << "outside/x.grd" << noFile << QString() << "outside/x.grd" << true << true;
     QTest::newRow("an absolute path") << QByteArray("grid 0 %1/outside/x.grd\n") << QStringList{"outside/"}
-                                      << "outside/x.grd" << false << QString() << "outside/x.grd" << true << true;
+                                      << "outside/x.grd" << noFile << QString() << "outside/x.grd" << true << true;
     QTest::newRow("a path through a link in the data folder")
-        << QByteArray("grid 0 ln/x.grd\n") << QStringList{"outside/"} << "outside/x.grd" << false << QString()
+        << QByteArray("grid 0 ln/x.grd\n") << QStringList{"outside/"} << "outside/x.grd" << noFile << QString()
         << "outside/x.grd" << true << true;
+    QTest::newRow("a work name going up") << QByteArray("grid ../stray.grd stray.grd\n") << QStringList{"data/stray.grd"}
+                                          << QString() << noFile << QString() << "data/stray.grd" << true << true;
+    QTest::newRow("a NUL in a listed path") << QByteArray("grid 0 stray.grd%00.x\n") << none << "data/stray.grd" << noFile
+                                            << QString() << "data/stray.grd" << true << true;
     QTest::newRow("a folder outside the data folder") << QByteArray("folder ../outside/empty\n")
-                                                      << QStringList{"outside/", "outside/empty/"} << QString() << false
+                                                      << QStringList{"outside/", "outside/empty/"} << QString() << noFile
                                                       << QString() << "outside/empty" << true << true;
     QTest::newRow("a registered grid spelt with ./") << QByteArray("grid 0 ./reg.gtx\n") << none << "data/reg.gtx"
-                                                     << false << "reg.gtx" << "data/reg.gtx" << true << true;
+                                                     << noFile << "reg.gtx" << "data/reg.gtx" << true << true;
     QTest::newRow("a grid that the registry spells with ./")
-        << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << false << "./reg.gtx" << "data/reg.gtx" << true
+        << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << noFile << "./reg.gtx" << "data/reg.gtx" << true
         << false;
-    QTest::newRow("the grids of an installed geoid") << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << false
+    QTest::newRow("the grids of an installed geoid") << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << noFile
                                                      << "reg.gtx" << "data/reg.gtx" << true << false;
     QTest::newRow("a user's file in a folder that the installation made")
-        << QByteArray("folder made\n") << QStringList{"data/made/", "data/made/notes.txt"} << QString() << false
+        << QByteArray("folder made\n") << QStringList{"data/made/", "data/made/notes.txt"} << QString() << noFile
         << QString() << "data/made/notes.txt" << true << false;
     QTest::newRow("folders listed, not yet made") << QByteArray("folder a\nfolder a/b\ngrid 0 a/b/g.grd\n") << none
-                                                  << QString() << false << QString() << "data/a" << false << false;
+                                                  << QString() << noFile << QString() << "data/a" << false << false;
     // The mark stays while anything of the leftover does, so that it is found again.
     QTest::newRow("a user's file in the leftover")
-        << QByteArray() << QStringList{"data/.geoid-install-abc123/notes.txt"} << QString() << false << QString()
+        << QByteArray() << QStringList{"data/.geoid-install-abc123/notes.txt"} << QString() << noFile << QString()
         << "data/.geoid-install-abc123/mark" << true << true;
 }
 
@@ -1091,7 +1152,7 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles()
     QFETCH(QByteArray, list);
     QFETCH(QStringList, made);
     QFETCH(QString, linked);
-    QFETCH(bool, userFileInPlace);
+    QFETCH(QByteArray, userFile);
     QFETCH(QString, registered);
     QFETCH(QString, checked);
     QFETCH(bool, stays);
@@ -1112,8 +1173,8 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles()
         QVERIFY(writeFile(top.filePath(linked), "the placed grid"));
         QCOMPARE(::link(QFile::encodeName(top.filePath(linked)).constData(), QFile::encodeName(leftover.filePath("0")).constData()), 0);
     }
-    if (userFileInPlace)
-        QVERIFY(QFile::remove(top.filePath(linked)) && writeFile(top.filePath(linked), "the user's text"));
+    if (!userFile.isNull())
+        QVERIFY(QFile::remove(top.filePath(linked)) && writeFile(top.filePath(linked), userFile));
     const QByteArray checkedBytes = readFile(top.filePath(checked));
     m_registry.readXml(data.toStdString(), "data.xml");
 
@@ -1147,39 +1208,117 @@ void TestGeoidPackage::lockHeldByAnotherProcess()
     QVERIFY(lock.isHeld());
     QElapsedTimer timer;
     timer.start();
-
-    const CGeoidInstallation installation =
-        installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+    CGeoidInstallation installation;
+    {
+        const CDeadline deadline(30);
+        installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+    }
 
     QVERIFY(timer.elapsed() < 10000);
     QCOMPARE(installation.installed, !onDataFolder);
     if (!onDataFolder)
         return;
-    QCOMPARE(installation.error, QStringLiteral("Папка «%1» занята другой программой или другой копией этой программы")
+    QCOMPARE(installation.error, QStringLiteral("Папка «%1» занята другой программой или другой копией этой программы. "
+                                                "Закройте ее или дождитесь, пока она закончит работу, и повторите")
                                      .arg(QDir::toNativeSeparators(dataFolder())));
     QCOMPARE(folderContents(dataFolder()), before);
 }
 
+void TestGeoidPackage::registryLockedByAnotherCopy_data()
+{
+    // The disk gives no second names, so the lock file is made alone.
+    QTest::addColumn<bool>("noLinks");
+    // The lock file is a second name of a work folder that a living copy locks.
+    QTest::addColumn<bool>("living");
+    QTest::newRow("a lock file whose holder cannot be told") << false << false;
+    QTest::newRow("a lock file on a disk without second names") << true << false;
+    QTest::newRow("a living copy's lock file") << false << true;
+}
+
 // While another copy's lock file stands beside the registry, the installation waits for it
-// within the bound, then is refused naming the file, and leaves that file as it was.
+// within the bound, then is refused naming the file, and leaves that file as it was; removing it
+// is advised only where its holder is not known to be alive.
 void TestGeoidPackage::registryLockedByAnotherCopy()
 {
-    const QString lockPath = QDir(dataFolder()).filePath("data.xml.lock");
-    QVERIFY(writeFile(lockPath, "another copy's registry"));
+    QFETCH(bool, noLinks);
+    QFETCH(bool, living);
+    const QDir data(dataFolder());
+    const QString lockPath = data.filePath("data.xml.lock");
+    const QString holder = data.filePath(".geoid-install-abc123");
+    std::unique_ptr<CHeldLock> held;
+    if (living) {
+        QVERIFY(data.mkdir(".geoid-install-abc123"));
+        QVERIFY(writeFile(QDir(holder).filePath("mark"), "VELMORAN Quarvelometer: geoid installation\n"));
+        QVERIFY(writeFile(QDir(holder).filePath("registry")));
+        QCOMPARE(::link(QFile::encodeName(QDir(holder).filePath("registry")).constData(), QFile::encodeName(lockPath).constData()),
+                 0);
+        held = std::make_unique<CHeldLock>(holder);
+        QVERIFY(held->isHeld());
+    } else {
+        QVERIFY(writeFile(lockPath, "another copy's registry"));
+    }
     const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    const QString path = package(fixturePackage(planeGeoidFixtures().at(1)));
     QElapsedTimer timer;
     timer.start();
-
-    const CGeoidInstallation installation = installGeoidPackage(package(fixturePackage(planeGeoidFixtures().at(1))),
-                                                                dataFolder(), m_registry, [](const QString&) { return true; });
+    CGeoidInstallation installation;
+    {
+        const CDeadline deadline(30);
+        const CMissingCalls missing(noLinks);
+        installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+    }
 
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(!installation.installed);
-    QCOMPARE(installation.error,
-             QStringLiteral("Файл \"%1\" изменяет другая программа или другая копия этой программы; если ни одна из них "
-                            "не работает, удалите файл \"%2\"")
-                 .arg(QDir::toNativeSeparators(QDir(dataFolder()).filePath("data.xml")), QDir::toNativeSeparators(lockPath)));
+    const QString registryPath = QDir::toNativeSeparators(data.filePath("data.xml"));
+    const QString expected =
+        living ? QStringLiteral("Другая копия этой программы устанавливает геоид и изменяет файл «%1». Дождитесь, пока она "
+                                "закончит, и повторите")
+                     .arg(registryPath)
+               : QStringLiteral("Файл «%1» изменяет другая программа или другая копия этой программы. Если ни одна из них "
+                                "не работает, удалите файл «%2» и повторите")
+                     .arg(registryPath, QDir::toNativeSeparators(lockPath));
+    QCOMPARE(installation.error, expected);
     QCOMPARE(folderContents(dataFolder()), before);
+}
+
+void TestGeoidPackage::registryLockTakenAway_data()
+{
+    // Another copy's lock file takes the place of this one's just after the named file gets its
+    // name.
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("before the registry is published") << "data.xml.lock" << false;
+    QTest::newRow("once the registry is published") << "data.xml" << true;
+}
+
+// The user removes the lock file of a slow copy and another copy takes a new one: the slow copy
+// publishes the registry only while the lock file is its own, and never removes the other's.
+void TestGeoidPackage::registryLockTakenAway()
+{
+    QFETCH(QString, named);
+    QFETCH(bool, installed);
+    const QDir data(dataFolder());
+    const QString registryPath = data.filePath("data.xml");
+    const QByteArray registryBefore = readFile(registryPath);
+    const QByteArray otherLock = "another copy's lock";
+    const QString path = package(fixturePackage(planeGeoidFixtures().at(1)));
+    CGeoidInstallation installation;
+    {
+        const CReplacedAfterNaming replaced(data.filePath(named), data.filePath("data.xml.lock"), otherLock);
+        installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+    }
+    QCOMPARE(installation.installed, installed);
+    QCOMPARE(readFile(data.filePath("data.xml.lock")), otherLock);
+    QCOMPARE(registeredFiles(dataFolder()).contains("G.raw"), installed);
+    if (installed)
+        return;
+    QCOMPARE(installation.error,
+             QStringLiteral("Блокировку файла «%1» забрала другая программа или другая копия этой программы: файл «%2» "
+                            "заменен. Файл «%1» не изменен")
+                 .arg(QDir::toNativeSeparators(registryPath), QDir::toNativeSeparators(data.filePath("data.xml.lock"))));
+    QCOMPARE(readFile(registryPath), registryBefore);
+    QCOMPARE(folderContents(dataFolder()).keys(), (QStringList{"data.xml", "data.xml.lock"}));
 }
 
 // On a disk that keeps no locks, two copies installing two geoids into one data folder at once
@@ -1189,6 +1328,7 @@ void TestGeoidPackage::installationsAtOnceWithoutLocks()
     const CGridFixture raw = planeGeoidFixtures().at(1);
     const QStringList paths{package(fixturePackage(raw)), package(fixturePackage(raw, QStringLiteral("H")))};
     const CRefusedLocks locks(ENOLCK);
+    const CDeadline deadline(120);
     for (int attempt = 0; attempt < 12; ++attempt) {
         QTemporaryDir folder;
         QVERIFY(writeFile(QDir(folder.path()).filePath("data.xml"), registry(QByteArray())));
@@ -1228,21 +1368,189 @@ void TestGeoidPackage::namesKeptBeforeSuccess()
         QVERIFY2(log.isSyncedAfter(name), qPrintable(QStringLiteral("%1: %2").arg(name, log.events().join(", "))));
 }
 
+void TestGeoidPackage::folderSyncRefused_data()
+{
+    // The folder below the data folder whose syncs fail; the data folder itself when empty.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("gridPath");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("the data folder") << QString() << "egm.grd" << "egm.grd";
+    QTest::newRow("a folder made for a grid") << "egm" << "egm/2008/egm.grd" << "egm/2008";
+}
+
 // A data folder that does not keep its names refuses the installation with the reason, and
 // leaves the folder as it was.
 void TestGeoidPackage::folderSyncRefused()
 {
+    QFETCH(QString, folder);
+    QFETCH(QString, gridPath);
+    QFETCH(QString, refused);
     const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    Members members = withGeoid(gridPath, "egm_cs.xml", "egm_meta.xml");
+    members.append(qMakePair(gridPath, undulations));
     CGeoidInstallation installation;
     {
-        const CFailingFolderSync sync(EIO, dataFolder());
-        installation = installGeoidPackage(package(fixturePackage(planeGeoidFixtures().at(1))), dataFolder(), m_registry,
-                                           [](const QString&) { return true; });
+        const CFailingFolderSync sync(EIO, QDir(dataFolder()).filePath(folder));
+        installation = installGeoidPackage(package(members), dataFolder(), m_registry, [](const QString&) { return true; });
     }
     QVERIFY(!installation.installed);
-    QCOMPARE(installation.error, QStringLiteral("Не удалось перенести файл \"G.raw\" в папку «%1»: ошибка ввода-вывода")
-                                     .arg(QDir::toNativeSeparators(dataFolder())));
+    QCOMPARE(installation.error, QStringLiteral("Не удалось перенести файл \"%1\" в папку «%2»: ошибка ввода-вывода")
+                                     .arg(refused, QDir::toNativeSeparators(dataFolder())));
     QCOMPARE(folderContents(dataFolder()), before);
+}
+
+void TestGeoidPackage::reportAgreesWithTheDisk_data()
+{
+    QTest::addColumn<bool>("folderSync");
+    QTest::addColumn<int>("systemError");
+    QTest::newRow("folder syncs failing") << true << EIO;
+    QTest::newRow("folder syncs without room") << true << ENOSPC;
+    QTest::newRow("file syncs failing") << false << EIO;
+}
+
+// Each sync of the data folder, or of a file in it, fails in turn: the installation is refused
+// with the data folder and the database as they were, or reported installed with the geoid in
+// the registry file and its vertical system stored; a failure once the registry file has its new
+// name is told as a warning.
+void TestGeoidPackage::reportAgreesWithTheDisk()
+{
+    QFETCH(bool, folderSync);
+    QFETCH(int, systemError);
+    QTemporaryDir packages;
+    const QString path = packages.filePath("egm.dat");
+    writePackage(path, standardMembers());
+    bool warned = false;
+    bool refused = false;
+    for (int count = 1;; ++count) {
+        cleanup();
+        init();
+        const QMap<QString, QByteArray> before = folderContents(dataFolder());
+        {
+            const CFailingFolderSync folders(folderSync ? systemError : 0, dataFolder(), count);
+            const CFailingSync files(folderSync ? 0 : systemError, dataFolder(), count);
+            runCommand(path);
+        }
+        const QString message = m_prompt->messageTexts().value(0);
+        const QString where = QStringLiteral("%1: %2").arg(count).arg(message);
+        if (message.startsWith(QStringLiteral("Ошибка|"))) {
+            refused = true;
+            QVERIFY2(folderContents(dataFolder()) == before, qPrintable(where));
+            QVERIFY2(!m_registry.hasEntries(), qPrintable(where));
+            QCOMPARE(storedRowCounts(), (QVariantList{0, 0, 0, 0}));
+            continue;
+        }
+        QVERIFY2(registeredFiles(dataFolder()).contains("egm.grd"), qPrintable(where));
+        QCOMPARE(folderFiles(dataFolder()), (QStringList{"data.xml", "egm.grd", "egm_cs.xml", "egm_meta.xml"}));
+        QVERIFY2(m_registry.containsId("egm-a"), qPrintable(where));
+        QCOMPARE(storedVertCoordSystems(), QVariantList{vertName + "|egm-a"});
+        const QString installed =
+            QStringLiteral("Успешно установлен геоид %1\nДобавлены системы высот:\n%2").arg(geoidName, vertName);
+        if (message == QStringLiteral("ОК|") + installed)
+            break;
+        warned = true;
+        QCOMPARE(message, QStringLiteral("Предупреждение|%1\nФайл «%2» записан, но диск сообщил об ошибке, сохраняя его "
+                                         "имя: %3")
+                              .arg(installed, QDir::toNativeSeparators(QDir(dataFolder()).filePath("data.xml")),
+                                   systemError == EIO ? QStringLiteral("ошибка ввода-вывода")
+                                                      : QStringLiteral("нет места на диске")));
+    }
+    QVERIFY(refused);
+    QCOMPARE(warned, folderSync);
+}
+
+void TestGeoidPackage::refusedWithoutSecondNames()
+{
+    const CGridFixture raw = planeGeoidFixtures().at(1);
+    const QString path = package(fixturePackage(raw));
+    const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    const auto addUnderOtherName = [](const QString&) { return true; };
+    const CMissingCalls missing(true);
+    CGeoidInstallation installation;
+    {
+        const CFailingRename rename(EIO, QDir(dataFolder()).filePath("data.xml"));
+        installation = installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName);
+    }
+    QVERIFY(!installation.installed);
+    QCOMPARE(folderContents(dataFolder()), before);
+
+    installation = installGeoidPackage(path, dataFolder(), m_registry, addUnderOtherName);
+    QVERIFY2(installation.installed, qPrintable(installation.error));
+    QCOMPARE(folderFiles(dataFolder()), (QStringList{"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"}));
+}
+
+// A member that no entry names is not unpacked, so it needs no room in the data folder.
+void TestGeoidPackage::unusedMemberNeedsNoRoom()
+{
+    const Members members = fixturePackage(planeGeoidFixtures().at(1));
+    qint64 used = 0;
+    for (const auto& member : members)
+        used += member.second.size();
+    const QByteArray unused(512 * 1024, 'u');
+    CGeoidInstallation installation;
+    {
+        const CFailingWrites writes(ENOSPC, 2 * used + 64 * 1024, dataFolder());
+        installation = installGeoidPackage(package(members + Members{{"other/unused.grd", unused}}), dataFolder(),
+                                           m_registry, [](const QString&) { return true; });
+    }
+    QVERIFY2(installation.installed, qPrintable(installation.error));
+    QCOMPARE(folderFiles(dataFolder()), (QStringList{"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"}));
+}
+
+void TestGeoidPackage::registryFileKinds_data()
+{
+    // The registry file: "mode NNN" with those permission bits, "link" to a registry elsewhere,
+    // "folder" in its place.
+    QTest::addColumn<QString>("kind");
+    // The refusal, %1 standing for the registry file; none when installed.
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("group-writable") << "mode 664" << QString();
+    QTest::newRow("read-only") << "mode 444" << QStringLiteral("Не удалось записать файл \"%1\": нет прав на запись");
+    QTest::newRow("a link") << "link"
+                            << QStringLiteral("Файл «%1» является ссылкой на другой файл; программа не заменяет ссылку. "
+                                              "Поместите на его место сам файл и повторите");
+    QTest::newRow("a folder") << "folder"
+                              << QStringLiteral("Реестр геоидов \"%1\" не читается: на этом месте папка, а не файл");
+}
+
+// As an ordinary user: the new registry file keeps the old one's permission bits; one the user
+// may not write is refused and stays as it was, and so do a link and a folder in its place.
+void TestGeoidPackage::registryFileKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    QTemporaryDir elsewhere;
+    const QString registryPath = QDir(dataFolder()).filePath("data.xml");
+    const QString linked = elsewhere.filePath("registry.xml");
+    const QByteArray registryBytes = readFile(registryPath);
+    const int mode = kind.startsWith("mode ") ? kind.mid(5).toInt(nullptr, 8) : 0;
+    if (mode != 0)
+        QCOMPARE(::chmod(QFile::encodeName(registryPath).constData(), mode_t(mode)), 0);
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::rename(registryPath, linked) && QFile::link(linked, registryPath));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QFile::remove(registryPath) && QDir().mkdir(registryPath));
+    m_registry.readXml(dataFolder().toStdString(), "data.xml");
+    const QMap<QString, QByteArray> before = folderContents(dataFolder());
+    QTemporaryDir packages;
+    const QString path = packages.filePath("geoid.dat");
+    writePackage(path, fixturePackage(planeGeoidFixtures().at(1)));
+    CGeoidInstallation installation;
+    {
+        const COrdinaryUser user({dataFolder(), elsewhere.path(), packages.path()});
+        installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+    }
+    QCOMPARE(installation.installed, refusal.isEmpty());
+    if (refusal.isEmpty()) {
+        QCOMPARE(permissionBits(registryPath), 0664);
+        QVERIFY(registeredFiles(dataFolder()).contains("G.raw"));
+        return;
+    }
+    QCOMPARE(installation.error, refusal.arg(QDir::toNativeSeparators(registryPath)));
+    QCOMPARE(folderContents(dataFolder()), before);
+    if (mode != 0)
+        QCOMPARE(permissionBits(registryPath), 0444);
+    if (kind == QLatin1String("link"))
+        QCOMPARE(readFile(linked), registryBytes);
 }
 
 // The geoid is installed; the result says that its vertical systems were not added.

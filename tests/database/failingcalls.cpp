@@ -1,5 +1,6 @@
 #include "failingcalls.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -26,6 +27,8 @@ constexpr uid_t nobody = 65534;
 
 std::atomic<int> syncError{0};
 QByteArray syncFolder;
+// The matching syncs still to pass before the one that fails; 0: every one fails.
+std::atomic<int> syncsBeforeFailure{0};
 std::atomic<int> renameError{0};
 QString renamePath;
 // The folder's prefix when the path given is a folder.
@@ -52,12 +55,27 @@ std::atomic<int> changesBeforeSignal{0};
 QByteArray signalFolder;
 int changeSignal = SIGKILL;
 std::atomic<int> folderSyncError{0};
+std::atomic<int> folderSyncsBeforeFailure{0};
 // The folder's real path; empty for every folder.
 QByteArray folderSyncFolder;
 std::atomic<bool> folderLogged{false};
 QByteArray loggedFolder;
 QStringList loggedEvents;
 std::mutex logLock;
+std::atomic<bool> replacesAfterNaming{false};
+QString replacedAfterNamed;
+QString replacedPath;
+QByteArray replacedBytes;
+std::atomic<bool> writesBeforeMove{false};
+QString writtenPath;
+QByteArray writtenBytes;
+std::atomic<bool> replacesBeforeMove{false};
+QString replacedBeforeMovePath;
+QByteArray replacedBeforeMoveBytes;
+std::atomic<bool> movesAfterNaming{false};
+QString movedPath;
+QByteArray movedFrom;
+QByteArray movedTo;
 
 template <typename Function>
 Function* systemCall(const char* name)
@@ -117,9 +135,17 @@ bool isBelow(int fd, const QByteArray& prefix)
     return length > 0 && QByteArray(path, int(length)).startsWith(prefix);
 }
 
+// Whether a matching call is the one that fails: every one, or the count-th.
+bool isCountedFailure(std::atomic<int>& before)
+{
+    if (before == 0)
+        return true;
+    return --before == 0;
+}
+
 bool syncRefused(int fd)
 {
-    return syncError != 0 && (syncFolder.isEmpty() || isBelow(fd, syncFolder));
+    return syncError != 0 && (syncFolder.isEmpty() || isBelow(fd, syncFolder)) && isCountedFailure(syncsBeforeFailure);
 }
 
 void signalAtChange()
@@ -153,15 +179,74 @@ void renameAtLock(int fd)
     call(renamedAtLockFrom.constData(), renamedAtLockOnto.constData());
 }
 
+bool isPath(const char* path, const QString& absolutePath)
+{
+    return QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath() == absolutePath;
+}
+
+// Another program appends to the file at the path, once, just before it is renamed away.
+void writeBeforeMove(const char* from)
+{
+    if (!writesBeforeMove || !isPath(from, writtenPath))
+        return;
+    writesBeforeMove = false;
+    QFile file(writtenPath);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write(writtenBytes);
+}
+
+// Another program removes the file at the path and writes its own there.
+void replaceFile(const QString& path, const QByteArray& bytes)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Another program replaces the file at the path with its own, once, just before it is renamed away.
+void replaceBeforeMove(const char* from)
+{
+    if (!replacesBeforeMove || !isPath(from, replacedBeforeMovePath))
+        return;
+    replacesBeforeMove = false;
+    replaceFile(replacedBeforeMovePath, replacedBeforeMoveBytes);
+}
+
+// Another program renames the file at the path elsewhere, once, just after a rename or link onto
+// it went through.
+void moveAfterNaming(const char* to, int result)
+{
+    static const auto call = systemCall<int(const char*, const char*)>("rename");
+    if (result != 0 || !movesAfterNaming || !isPath(to, movedPath))
+        return;
+    movesAfterNaming = false;
+    call(movedFrom.constData(), movedTo.constData());
+}
+
 // What a rename or link onto the path meets before it is made: the error number that refuses it,
 // 0 when it goes through.
 int beforeRename(const char* from, const char* to)
 {
     if (renameRefused(from, to))
         return renameError;
+    writeBeforeMove(from);
+    replaceBeforeMove(from);
     makeAppearingFile(to);
     countRename(to);
     return 0;
+}
+
+// Another program replaces its file at the replaced path, once, just after the path waited for was
+// given by a rename or link that went through.
+int afterNaming(const char* to, int result)
+{
+    moveAfterNaming(to, result);
+    if (result != 0 || !replacesAfterNaming || !isPath(to, replacedAfterNamed))
+        return result;
+    replacesAfterNaming = false;
+    replaceFile(replacedPath, replacedBytes);
+    return result;
 }
 
 // The error number that refuses the open; 0 when it goes through.
@@ -231,7 +316,8 @@ QByteArray folderOf(int fd)
 
 bool folderSyncRefused(const QByteArray& folder)
 {
-    return folderSyncError != 0 && !folder.isEmpty() && (folderSyncFolder.isEmpty() || folder == folderSyncFolder);
+    return folderSyncError != 0 && !folder.isEmpty() && (folderSyncFolder.isEmpty() || folder == folderSyncFolder)
+        && isCountedFailure(folderSyncsBeforeFailure);
 }
 
 void logEvent(const QString& event)
@@ -295,7 +381,7 @@ int rename(const char* from, const char* to) noexcept
 {
     static const auto call = systemCall<int(const char*, const char*)>("rename");
     const int refusal = beforeRename(from, to);
-    return refusal != 0 ? refuse(refusal) : logNaming("rename", AT_FDCWD, to, call(from, to));
+    return refusal != 0 ? refuse(refusal) : afterNaming(to, logNaming("rename", AT_FDCWD, to, call(from, to)));
 }
 
 // The program's renames name their paths from the working folder.
@@ -306,7 +392,7 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
     if (refusal == 0 && refusingRenameMissing && (flags & RENAME_NOREPLACE))
         return refuse(EINVAL);
     return refusal != 0 ? refuse(refusal)
-                        : logNaming("rename", toFolder, to, call(fromFolder, from, toFolder, to, flags));
+                        : afterNaming(to, logNaming("rename", toFolder, to, call(fromFolder, from, toFolder, to, flags)));
 }
 
 int flock(int fd, int operation) noexcept
@@ -357,7 +443,7 @@ int link(const char* from, const char* to) noexcept
     if (linksMissing)
         return refuse(EPERM);
     const int refusal = beforeRename(from, to);
-    return refusal != 0 ? refuse(refusal) : logNaming("link", AT_FDCWD, to, call(from, to));
+    return refusal != 0 ? refuse(refusal) : afterNaming(to, logNaming("link", AT_FDCWD, to, call(from, to)));
 }
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
@@ -368,9 +454,10 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
 
 } // extern "C"
 
-CFailingSync::CFailingSync(int systemError, const QString& folder)
+CFailingSync::CFailingSync(int systemError, const QString& folder, int count)
 {
     syncFolder = folder.isEmpty() ? QByteArray() : folderPrefix(folder);
+    syncsBeforeFailure = count;
     syncError = systemError;
 }
 
@@ -476,6 +563,16 @@ bool CStoppedChild::isStopped() const
     return m_stopped;
 }
 
+ChildEnd CStoppedChild::resume()
+{
+    int status = 0;
+    const pid_t child = m_child;
+    m_child = -1;
+    if (child <= 0 || ::kill(child, SIGCONT) != 0 || !waitFor(child, 0, status))
+        return ChildEnd::Failed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildEnd::Succeeded : ChildEnd::Failed;
+}
+
 CClosedFolder::CClosedFolder(const QString& folder)
     : m_folder(folder)
 {
@@ -491,9 +588,12 @@ CClosedFolder::~CClosedFolder()
     QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-CFailingFolderSync::CFailingFolderSync(int systemError, const QString& folder)
+CFailingFolderSync::CFailingFolderSync(int systemError, const QString& folder, int count)
 {
-    folderSyncFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+    const QFileInfo info(folder);
+    const QString real = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    folderSyncFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(real);
+    folderSyncsBeforeFailure = count;
     folderSyncError = systemError;
 }
 
@@ -556,6 +656,53 @@ CRenamedAtLock::~CRenamedAtLock()
     renamesAtLock = false;
 }
 
+CReplacedAfterNaming::CReplacedAfterNaming(const QString& named, const QString& replaced, const QByteArray& bytes)
+{
+    replacedAfterNamed = QFileInfo(named).absoluteFilePath();
+    replacedPath = QFileInfo(replaced).absoluteFilePath();
+    replacedBytes = bytes;
+    replacesAfterNaming = true;
+}
+
+CReplacedAfterNaming::~CReplacedAfterNaming()
+{
+    replacesAfterNaming = false;
+}
+
+CWrittenBeforeMove::CWrittenBeforeMove(const QString& path, const QByteArray& bytes)
+{
+    writtenPath = QFileInfo(path).absoluteFilePath();
+    writtenBytes = bytes;
+    writesBeforeMove = true;
+}
+
+CWrittenBeforeMove::~CWrittenBeforeMove()
+{
+    writesBeforeMove = false;
+}
+
+namespace {
+
+void failAtDeadline(int)
+{
+    static const char text[] = "FAIL!  : the test did not end within its deadline\n";
+    ::write(STDERR_FILENO, text, sizeof text - 1);
+    _exit(1);
+}
+
+} // namespace
+
+CDeadline::CDeadline(unsigned seconds)
+{
+    std::signal(SIGALRM, failAtDeadline);
+    ::alarm(seconds);
+}
+
+CDeadline::~CDeadline()
+{
+    ::alarm(0);
+}
+
 CHeldLock::CHeldLock(const QString& path)
 {
     int ready[2];
@@ -584,4 +731,29 @@ CHeldLock::~CHeldLock()
 bool CHeldLock::isHeld() const
 {
     return m_held;
+}
+
+CReplacedBeforeMove::CReplacedBeforeMove(const QString& path, const QByteArray& bytes)
+{
+    replacedBeforeMovePath = QFileInfo(path).absoluteFilePath();
+    replacedBeforeMoveBytes = bytes;
+    replacesBeforeMove = !path.isEmpty();
+}
+
+CReplacedBeforeMove::~CReplacedBeforeMove()
+{
+    replacesBeforeMove = false;
+}
+
+CMovedAfterNaming::CMovedAfterNaming(const QString& path, const QString& to)
+{
+    movedPath = QFileInfo(path).absoluteFilePath();
+    movedFrom = QFile::encodeName(movedPath);
+    movedTo = QFile::encodeName(QFileInfo(to).absoluteFilePath());
+    movesAfterNaming = true;
+}
+
+CMovedAfterNaming::~CMovedAfterNaming()
+{
+    movesAfterNaming = false;
 }

@@ -10,11 +10,12 @@
 // failing disk, a full one or a second file system would make them fail. Every other call goes
 // through to the system, and so does every call while the error number given is 0.
 
-// Every fdatasync and fsync fails with the error number; given a folder, those of files below it.
+// Every fdatasync and fsync fails with the error number; given a folder, those of files below it;
+// given a count, only the count-th of those.
 class CFailingSync
 {
 public:
-    explicit CFailingSync(int systemError, const QString& folder = QString());
+    explicit CFailingSync(int systemError, const QString& folder = QString(), int count = 0);
     ~CFailingSync();
     CFailingSync(const CFailingSync&) = delete;
     CFailingSync& operator=(const CFailingSync&) = delete;
@@ -106,6 +107,8 @@ public:
 
     // False when the work ended before that change.
     bool isStopped() const;
+    // Lets the stopped work go on and waits for its end.
+    ChildEnd resume();
 
 private:
     int m_child;
@@ -129,11 +132,12 @@ private:
 };
 
 // Every fsync and fdatasync of a folder's own handle fails with the error number; given a folder,
-// those of that folder alone. Syncs of files go through.
+// which need not be there yet, those of that folder alone; given a count, only the count-th of
+// those. Syncs of files go through.
 class CFailingFolderSync
 {
 public:
-    explicit CFailingFolderSync(int systemError, const QString& folder = QString());
+    explicit CFailingFolderSync(int systemError, const QString& folder = QString(), int count = 0);
     ~CFailingFolderSync();
     CFailingFolderSync(const CFailingFolderSync&) = delete;
     CFailingFolderSync& operator=(const CFailingFolderSync&) = delete;
@@ -177,6 +181,39 @@ public:
     CRenamedAtLock& operator=(const CRenamedAtLock&) = delete;
 };
 
+// Just after the first rename or link onto the named path goes through, another program removes
+// the file at the replaced path and writes a new one there with the bytes.
+class CReplacedAfterNaming
+{
+public:
+    CReplacedAfterNaming(const QString& named, const QString& replaced, const QByteArray& bytes);
+    ~CReplacedAfterNaming();
+    CReplacedAfterNaming(const CReplacedAfterNaming&) = delete;
+    CReplacedAfterNaming& operator=(const CReplacedAfterNaming&) = delete;
+};
+
+// Just before the first rename away from the path, another program appends the bytes to the file
+// there.
+class CWrittenBeforeMove
+{
+public:
+    CWrittenBeforeMove(const QString& path, const QByteArray& bytes);
+    ~CWrittenBeforeMove();
+    CWrittenBeforeMove(const CWrittenBeforeMove&) = delete;
+    CWrittenBeforeMove& operator=(const CWrittenBeforeMove&) = delete;
+};
+
+// The test process fails at once, saying so, when the object lives longer than the seconds given:
+// a wait that never ends fails by the test's own clock.
+class CDeadline
+{
+public:
+    explicit CDeadline(unsigned seconds);
+    ~CDeadline();
+    CDeadline(const CDeadline&) = delete;
+    CDeadline& operator=(const CDeadline&) = delete;
+};
+
 // A child process that holds a lock (flock) on the file or folder, as another program does, until
 // the object goes.
 class CHeldLock
@@ -192,4 +229,26 @@ public:
 private:
     int m_child = -1;
     bool m_held = false;
+};
+
+// Just before the first rename away from the path, another program removes the file there and
+// writes its own with the bytes; an empty path, never.
+class CReplacedBeforeMove
+{
+public:
+    CReplacedBeforeMove(const QString& path, const QByteArray& bytes);
+    ~CReplacedBeforeMove();
+    CReplacedBeforeMove(const CReplacedBeforeMove&) = delete;
+    CReplacedBeforeMove& operator=(const CReplacedBeforeMove&) = delete;
+};
+
+// Just after the first rename or link onto the path goes through, another program renames the file
+// there to the other path.
+class CMovedAfterNaming
+{
+public:
+    CMovedAfterNaming(const QString& path, const QString& to);
+    ~CMovedAfterNaming();
+    CMovedAfterNaming(const CMovedAfterNaming&) = delete;
+    CMovedAfterNaming& operator=(const CMovedAfterNaming&) = delete;
 };

@@ -151,6 +151,33 @@ QStringList folderEntries(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The header's application identifier is 0: the database carries no work's mark.
+bool isUnmarked(const QString& path)
+{
+    return fileBytes(path).mid(68, 4) == QByteArray(4, '\0');
+}
+
+// The name in the version row of the database at the path; empty when it cannot be read.
+QString databaseName(const QString& path)
+{
+    QString name;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "name");
+        database.setDatabaseName(path);
+        QSqlQuery query(database);
+        if (database.open() && query.exec("SELECT name FROM maintenance;") && query.next())
+            name = query.value(0).toString();
+        database.close();
+    }
+    QSqlDatabase::removeDatabase("name");
+    return name;
+}
+
+QString takenText(const QString& path)
+{
+    return QStringLiteral("Файл \"%1\" уже существует и не пуст").arg(QDir::toNativeSeparators(path));
+}
+
 } // namespace
 
 class TestCreateDatabase : public QObject
@@ -182,6 +209,12 @@ private slots:
     void placedWithoutTheRefusingRename_data();
     void placedWithoutTheRefusingRename();
     void twoCreationsAtAnEmptyTarget();
+    void emptyTargetChangedWhileMovedAside_data();
+    void emptyTargetChangedWhileMovedAside();
+    void nothingMadeAtThePathOfAMovedDatabase();
+    void twoCreationsInterleaved();
+    void unconfirmedNameKept_data();
+    void unconfirmedNameKept();
     void folderLockedByAnotherProcess();
     void newNameSynced();
     void killedCreationLeavesNothing();
@@ -638,6 +671,130 @@ void TestCreateDatabase::twoCreationsAtAnEmptyTarget()
     QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
 }
 
+void TestCreateDatabase::emptyTargetChangedWhileMovedAside_data()
+{
+    // Appended to the empty file just before it is moved aside.
+    QTest::addColumn<QByteArray>("written");
+    // Another program's file, with these bytes, put in its place just before it is moved aside.
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QByteArray>("replacing");
+    // Another file appears at the target just before the moved one is put back.
+    QTest::addColumn<bool>("appears");
+    QTest::newRow("the user writes into it") << QByteArray("the user's text") << false << QByteArray() << false;
+    QTest::newRow("the user writes into it, another file appears")
+        << QByteArray("the user's text") << false << QByteArray() << true;
+    QTest::newRow("another program replaces it") << QByteArray() << true << QByteArray("another program's file")
+                                                 << false;
+    QTest::newRow("another program replaces it with an empty file") << QByteArray() << true << QByteArray() << false;
+}
+
+// What the creation moved aside in place of the empty file it looked at, or what the user wrote
+// into that file meanwhile, is put back and the creation refused; where another file has taken
+// the target by then, the moved one is kept under a free name beside it, which the refusal names.
+void TestCreateDatabase::emptyTargetChangedWhileMovedAside()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(bool, replaced);
+    QFETCH(QByteArray, replacing);
+    QFETCH(bool, appears);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("new.db");
+    QVERIFY(writeFile(path));
+    const QByteArray appearing = "appeared meanwhile";
+    QString error;
+    {
+        const CWrittenBeforeMove write(path, written);
+        const CReplacedBeforeMove replace(replaced ? path : QString(), replacing);
+        const CAppearingFile file(appears ? path : QString(), appearing, 2);
+        QVERIFY(!createDatabase(path, "Test", QString(), &error));
+    }
+    const QByteArray moved = replaced ? replacing : written;
+    if (!appears) {
+        QCOMPARE(error, takenText(path));
+        QCOMPARE(fileBytes(path), moved);
+        QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
+        return;
+    }
+    const QString kept = folder.filePath("new[1].db");
+    QCOMPARE(error, takenText(path) + QStringLiteral("; файл, бывший на его месте, сохранен под именем \"%1\"")
+                                          .arg(QDir::toNativeSeparators(kept)));
+    QCOMPARE(fileBytes(path), appearing);
+    QCOMPARE(fileBytes(kept), moved);
+    QCOMPARE(folderEntries(folder.path()), (QStringList{"new.db", "new[1].db"}));
+}
+
+// Another program moves the placed database away at once: the creation makes nothing at its path,
+// and the database, wherever it went, loses the work's mark.
+void TestCreateDatabase::nothingMadeAtThePathOfAMovedDatabase()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("new.db");
+    const QString moved = folder.filePath("moved.db");
+    {
+        const CMovedAfterNaming move(path, moved);
+        QVERIFY(createDatabase(path, "Test", QString()));
+    }
+    QCOMPARE(folderEntries(folder.path()), QStringList{"moved.db"});
+    QVERIFY(QFile::rename(moved, path));
+    QVERIFY(isWholeDatabase(path));
+    QVERIFY(isUnmarked(path));
+}
+
+// Two creations at the path of an empty file, the other stopped at each of its changes in turn
+// while this one runs: one of them creates, and its database is at the path, whole.
+void TestCreateDatabase::twoCreationsInterleaved()
+{
+    const CDeadline deadline(60);
+    int count = 1;
+    for (;; ++count) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("new.db");
+        QVERIFY(writeFile(path));
+        CStoppedChild other(folder.path(), count, [&path] { return createDatabase(path, "B", QString()); });
+        if (!other.isStopped())
+            break;
+        QString error;
+        const bool createdHere = createDatabase(path, "A", QString(), &error);
+        const ChildEnd end = other.resume();
+        const bool createdThere = end == ChildEnd::Succeeded;
+        const QString where = QString("stopped at change %1: %2").arg(QString::number(count), error);
+        QVERIFY2(createdHere != createdThere, qPrintable(where));
+        QVERIFY2(isWholeDatabase(path) && isUnmarked(path), qPrintable(where));
+        QVERIFY2(databaseName(path) == (createdHere ? "A" : "B"), qPrintable(where));
+        QVERIFY2(folderEntries(folder.path()) == QStringList{"new.db"}, qPrintable(where));
+    }
+    QVERIFY(count > 1);
+}
+
+void TestCreateDatabase::unconfirmedNameKept_data()
+{
+    QTest::addColumn<bool>("emptyFile");
+    QTest::newRow("a free path") << false;
+    QTest::newRow("an empty file") << true;
+}
+
+// The database has its name but the folder's sync fails: it stays there whole, and the refusal
+// gives the disk's reason, not a taken target.
+void TestCreateDatabase::unconfirmedNameKept()
+{
+    QFETCH(bool, emptyFile);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("new.db");
+    if (emptyFile)
+        QVERIFY(writeFile(path));
+    QString error;
+    {
+        const CFailingFolderSync sync(EIO, folder.path());
+        QVERIFY(!createDatabase(path, "Test", QString(), &error));
+    }
+    QCOMPARE(error, QStringLiteral("Файл базы данных \"%1\" записан, но диск не подтвердил сохранение его имени: "
+                                   "ошибка ввода-вывода")
+                        .arg(QDir::toNativeSeparators(path)));
+    QVERIFY(isWholeDatabase(path));
+    QVERIFY(isUnmarked(path));
+    QCOMPARE(folderEntries(folder.path()), QStringList{"new.db"});
+}
+
 // Another process holds the folder's lock for good: the creation is refused within the bound,
 // naming the folder, and leaves nothing.
 void TestCreateDatabase::folderLockedByAnotherProcess()
@@ -648,9 +805,13 @@ void TestCreateDatabase::folderLockedByAnotherProcess()
     QElapsedTimer timer;
     timer.start();
     QString error;
-    QVERIFY(!createDatabase(folder.filePath("new.db"), "Test", QString(), &error));
+    {
+        const CDeadline deadline(30);
+        QVERIFY(!createDatabase(folder.filePath("new.db"), "Test", QString(), &error));
+    }
     QVERIFY(timer.elapsed() < 10000);
-    QCOMPARE(error, QStringLiteral("Папка «%1» занята другой программой или другой копией этой программы")
+    QCOMPARE(error, QStringLiteral("Папка «%1» занята другой программой или другой копией этой программы. Закройте ее "
+                                   "или дождитесь, пока она закончит работу, и повторите. База данных не создана")
                         .arg(QDir::toNativeSeparators(folder.path())));
     QCOMPARE(folderEntries(folder.path()), QStringList());
 }

@@ -43,8 +43,10 @@ void TestFileError::reasons_data()
     QTest::newRow("input/output") << EIO << int(QFileDevice::ReadError) << FileRead << "ошибка ввода-вывода";
     QTest::newRow("other write") << EMFILE << int(QFileDevice::OpenError) << FileWrite
                                  << QStringLiteral("не удалось записать файл (ошибка системы %1)").arg(EMFILE);
-    QTest::newRow("other read") << EISDIR << int(QFileDevice::ReadError) << FileRead
-                                << QStringLiteral("не удалось прочитать файл (ошибка системы %1)").arg(EISDIR);
+    QTest::newRow("a folder in its place") << EISDIR << int(QFileDevice::OpenError) << FileWrite
+                                           << "на этом месте папка, а не файл";
+    QTest::newRow("other read") << ELOOP << int(QFileDevice::ReadError) << FileRead
+                                << QStringLiteral("не удалось прочитать файл (ошибка системы %1)").arg(ELOOP);
     QTest::newRow("no system error") << 0 << none << FileWrite << "не удалось записать файл";
 }
 

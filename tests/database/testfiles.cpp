@@ -60,6 +60,7 @@ QVector<QPair<const char*, UserEntry>> userEntries()
             {"a link to a folder holding a file", UserEntry::Link},
             {"a user's database with its journal", UserEntry::Database},
             {"a user's folder holding a file named mark", UserEntry::MarkedFolder},
+            {"a user's folder holding an empty file named mark", UserEntry::EmptyMarkFolder},
             {"a named pipe", UserEntry::Pipe}};
 }
 
@@ -80,6 +81,8 @@ bool makeUserEntry(UserEntry kind, const QString& path, const QString& elsewhere
             && writeFile(path + "-journal", "the user's journal");
     case UserEntry::MarkedFolder:
         return makeUserEntry(UserEntry::Folder, path, elsewhere) && writeFile(QDir(path).filePath("mark"), "the user's mark");
+    case UserEntry::EmptyMarkFolder:
+        return makeUserEntry(UserEntry::Folder, path, elsewhere) && writeFile(QDir(path).filePath("mark"));
     case UserEntry::Pipe:
         return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     }

@@ -33,6 +33,8 @@ enum class UserEntry {
     Database,
     // The same folder, holding a file named as the program's mark file too.
     MarkedFolder,
+    // The same folder, holding an empty file of that name, as a mark cut short.
+    EmptyMarkFolder,
     // A named pipe.
     Pipe
 };
