@@ -443,21 +443,10 @@ bool keepUnconfirmed(CWorkEntry& file, const QString& target, const QString& rea
                                .arg(nativePath(target), reason));
 }
 
-// Places the built file at the target freed of its empty file.
-bool placeAtFreedTarget(CWorkEntry& file, const QString& target, QString* error)
-{
-    QString reason;
-    if (placeFile(file.path(), target, &reason))
-        return true;
-    if (isPlaced(file, target))
-        return keepUnconfirmed(file, target, reason, error);
-    return failWith(error, QFileInfo::exists(target) ? targetTakenText(target) : writeFailureText(target, reason));
-}
-
-// Renames the built file to the target while nothing is there, or while an empty file is there
-// that this creation moved aside; a file that is no longer free is left as it is. A built file that
-// has the name though the folder's sync failed stays there.
-bool moveIntoPlace(CWorkEntry& file, const QString& target, QString* error)
+// Renames the built file to the target while nothing is there, or, when it may, while an empty
+// file is there that this creation moves aside; a file that is no longer free is left as it is. A
+// built file that has the name though the folder's sync failed stays there.
+bool moveIntoPlace(CWorkEntry& file, const QString& target, bool mayMoveEmptyAside, QString* error)
 {
     QString reason;
     if (placeFile(file.path(), target, &reason))
@@ -465,11 +454,11 @@ bool moveIntoPlace(CWorkEntry& file, const QString& target, QString* error)
     if (isPlaced(file, target))
         return keepUnconfirmed(file, target, reason, error);
     const QFileInfo there(target);
-    if (!targetIsFree(there))
-        return failWith(error, targetTakenText(target));
     if (!there.exists())
         return failWith(error, writeFailureText(target, reason));
-    return moveEmptyTargetAside(target, error) && placeAtFreedTarget(file, target, error);
+    if (!mayMoveEmptyAside || !targetIsFree(there))
+        return failWith(error, targetTakenText(target));
+    return moveEmptyTargetAside(target, error) && moveIntoPlace(file, target, false, error);
 }
 
 } // namespace
@@ -485,7 +474,7 @@ bool createDatabase(const QString& fileName, const QString& name, const QString&
     CWorkEntry file(workDatabaseKind());
     if (!createWorkFile(file, target.absoluteFilePath(), error)
         || !buildDatabase(file.path(), name, description, error)
-        || !moveIntoPlace(file, target.absoluteFilePath(), error))
+        || !moveIntoPlace(file, target.absoluteFilePath(), true, error))
         return false;
     settle(file);
     return true;
