@@ -114,10 +114,9 @@ using CMemberFilter = std::function<bool(const QString& name)>;
 // Extracts the checked files that the filter takes one by one into the folder; false with the
 // reason, naming the member and the data folder, for one that cannot be read or written as
 // declared.
-bool unpackPackage(const QString& packagePath, const QVector<CPackageMember>& members, const QString& folder,
+bool unpackPackage(const QZipReader& reader, const QVector<CPackageMember>& members, const QString& folder,
                    const QString& dataFolder, const CMemberFilter& isRead, QString* error)
 {
-    const QZipReader reader(packagePath);
     if (!reader.isReadable())
         return failWith(error, QStringLiteral("файл не является zip-архивом или повреждён"));
     const QDir root(folder);
@@ -627,9 +626,10 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
     CGeoidEntry entry;
     QVector<CVertCoordSysDetails> vertCoordSystems;
     const CMemberFilter isFragment = [](const QString& name) { return name == registryFileName; };
-    if (!unpackPackage(packagePath, members, packageFolder, dataFolder, isFragment, &installation.error)
+    const QZipReader reader(packagePath);
+    if (!unpackPackage(reader, members, packageFolder, dataFolder, isFragment, &installation.error)
         || !readPackageEntry(packageFolder, fragment, entry, &installation.error)
-        || !unpackPackage(packagePath, members, packageFolder, dataFolder, entryMembers(entry), &installation.error)
+        || !unpackPackage(reader, members, packageFolder, dataFolder, entryMembers(entry), &installation.error)
         || !loadPackageGeoid(fragment, entry, &installation.error)
         || !readVertCoordSystems(packageFolder, QString::fromStdString(entry.ID), vertCoordSystems, &installation.error))
         return installation;

@@ -42,19 +42,13 @@ bool writeAll(int handle, const QByteArray& bytes)
     return true;
 }
 
-bool isSameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
 } // namespace
 
 CLockFile::CLockFile(const QString& path, const QString& workFolder, const QString& lockName,
                      const QString& contentName, const QString& holderWork)
     : m_path(path)
     , m_lockPath(lockPath(path))
-    , m_workFolder(workFolder)
-    , m_lockName(lockName)
+    , m_lockWorkPath(QDir(workFolder).filePath(lockName))
     , m_contentPath(QDir(workFolder).filePath(contentName))
     , m_holderWork(holderWork)
 {
@@ -76,11 +70,10 @@ QString CLockFile::lockPath(const QString& path)
 
 bool CLockFile::take(QString* reason)
 {
-    const QString workPath = QDir(m_workFolder).filePath(m_lockName);
-    m_handle = ::open(encoded(workPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    m_handle = ::open(encoded(m_lockWorkPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     // The work folder's name is the program's own: the user knows the folder of the file.
     if (m_handle < 0)
-        return failWith(reason, folderWriteFailureText(QFileInfo(m_path).absolutePath(), fileErrorText(workPath, FileWrite)));
+        return failWith(reason, folderWriteFailureText(QFileInfo(m_path).absolutePath(), fileErrorText(m_lockWorkPath, FileWrite)));
     constexpr int pollMilliseconds = 50;
     for (int waited = 0;; waited += pollMilliseconds) {
         const int systemError = makeLockName();
@@ -110,7 +103,7 @@ bool CLockFile::take(QString* reason)
 // system's error number on failure.
 int CLockFile::makeLockName()
 {
-    const QByteArray workPath = encoded(QDir(m_workFolder).filePath(m_lockName));
+    const QByteArray workPath = encoded(m_lockWorkPath);
     if (::link(workPath.constData(), encoded(m_lockPath).constData()) == 0)
         return 0;
     if (!isUnsupportedCall(errno))
@@ -147,25 +140,27 @@ bool CLockFile::checkTarget(QString* reason)
 // locks; false where that cannot be told.
 bool CLockFile::isHolderAlive() const
 {
-    struct stat lock {};
-    if (::lstat(encoded(m_lockPath).constData(), &lock) != 0)
+    const int lock = ::open(encoded(m_lockPath).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lock < 0)
         return false;
-    const QFileInfo own(m_workFolder);
+    const QFileInfo work(m_lockWorkPath);
+    const QFileInfo own(work.path());
     const QString prefix = own.fileName().chopped(workNameLetters);
     const int folder = ::open(encoded(own.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
+    if (folder < 0) {
+        ::close(lock);
         return false;
+    }
     bool alive = false;
     for (const QString& name : entryNames(folder)) {
-        struct stat held {};
         if (name == own.fileName() || !name.startsWith(prefix)
-            || ::fstatat(folder, encoded(name + QLatin1Char('/') + m_lockName).constData(), &held, AT_SYMLINK_NOFOLLOW) != 0
-            || !isSameFile(held, lock))
+            || !stillNames(folder, encoded(name + QLatin1Char('/') + work.fileName()), lock))
             continue;
         alive = isLockedByAnother(folder, name);
         break;
     }
     ::close(folder);
+    ::close(lock);
     return alive;
 }
 

@@ -48,8 +48,8 @@ private:
 
     QString m_path;
     QString m_lockPath;
-    QString m_workFolder;
-    QString m_lockName;
+    // The lock's first name, in the work folder.
+    QString m_lockWorkPath;
     QString m_contentPath;
     QString m_holderWork;
     QString m_warning;

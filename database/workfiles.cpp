@@ -343,10 +343,8 @@ bool removeNameOf(int folderHandle, const QString& relativePath, int fileHandle)
     // A folder on the way that is not there holds nothing to remove.
     if (holder < 0)
         return errno == ENOENT;
-    struct stat named {};
     struct stat own {};
-    if (::fstatat(holder, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fileHandle, &own) == 0
-        && S_ISREG(own.st_mode) && named.st_dev == own.st_dev && named.st_ino == own.st_ino)
+    if (::fstat(fileHandle, &own) == 0 && S_ISREG(own.st_mode) && stillNames(holder, name, fileHandle))
         ::unlinkat(holder, name.constData(), 0);
     ::close(holder);
     return true;
