@@ -1,5 +1,6 @@
 #include "geoidpackage.h"
 #include "geoidpackageindex.h"
+#include "placedlist.h"
 
 #include "browser/prompt.h"
 
@@ -32,7 +33,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <array>
 #include <map>
 #include <set>
 #include <private/qzipreader_p.h>
@@ -42,7 +42,6 @@
 
 namespace {
 
-const QString registryFileName = QStringLiteral("data.xml");
 const QString lastPackageKey = QStringLiteral("/Settings/LastDatPath");
 
 // No grid that a package carries needs more: a global grid of one-minute cells in 4-byte values
@@ -142,53 +141,13 @@ bool unpackPackage(const QZipReader& reader, const QVector<CPackageMember>& memb
 const QString workFolderPrefix = QStringLiteral(".geoid-install-");
 const QByteArray workFolderMark = QByteArrayLiteral("VELMORAN Quarvelometer: geoid installation\n");
 const QString packageFolderName = QStringLiteral("package");
-// The names of the grid files in the work folder, one for each of an entry's three.
-const QStringList gridWorkNames{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-// The work folder's name of the file whose second name is the registry's lock file.
-const QString registryWorkName = QStringLiteral("registry");
 // The work folder's name of the new registry file, renamed over the registry file.
 const QString newRegistryWorkName = QStringLiteral("registry.new");
-// The file of the work folder that names what the installation places in the data folder.
-const QString placedListName = QStringLiteral("list");
 
 QString moveFailure(const QString& relativePath, const QString& dataFolder, const QString& reason)
 {
     return QStringLiteral("Не удалось перенести файл \"%1\" в папку «%2»: %3")
         .arg(relativePath, QDir::toNativeSeparators(dataFolder), reason);
-}
-
-// The entry's three grid file names, in the registry's order.
-template <class Entry>
-auto gridFileNames(Entry& entry)
-{
-    return std::array{&entry.GridDataFileName, &entry.GridCoordSysFileName, &entry.GridMetadataFileName};
-}
-
-// The registry's name of a file in the normal form that the data folder's names are compared in.
-QString cleanFileName(const std::string& name)
-{
-    return QDir::cleanPath(QString::fromStdString(name));
-}
-
-// The registry file and the grid files that the registries name, relative to the data folder.
-std::set<QString> registeredFiles(std::initializer_list<const CGeoidList*> registries)
-{
-    std::set<QString> files{registryFileName};
-    for (const CGeoidList* list : registries) {
-        for (const auto& item : list->getEntries()) {
-            for (const std::string* name : gridFileNames(item.second))
-                files.insert(cleanFileName(*name));
-        }
-    }
-    return files;
-}
-
-// The registry file of the data folder as it now stands; false with the reason, naming the file,
-// when it does not read.
-bool readCurrentRegistry(const QString& dataFolder, CGeoidList& current, QString* error)
-{
-    current.readXml(dataFolder.toStdString(), registryFileName.toStdString());
-    return current.readFault().isEmpty() || failWith(error, current.readFault());
 }
 
 // The registry as it was read and its file as it now stands both read; false with the fault,
@@ -201,91 +160,16 @@ bool registryReads(const CGeoidList& registry, const QString& dataFolder, QStrin
     return readCurrentRegistry(dataFolder, current, error);
 }
 
-bool makeDataFolder(const QString& dataFolder, QString* error)
+// The failure of making the folder, errno telling why.
+QString folderCreationFailure(const QString& folder)
 {
-    return QDir().mkpath(dataFolder)
-        || failWith(error, QStringLiteral("Не удалось создать папку «%1»: %2")
-                               .arg(QDir::toNativeSeparators(dataFolder), fileErrorText(dataFolder, FileWrite)));
+    return QStringLiteral("Не удалось создать папку «%1»: %2")
+        .arg(QDir::toNativeSeparators(folder), fileErrorText(folder, FileWrite));
 }
 
-// What an installation places in the data folder, as its work folder lists it before the first
-// grid takes its name: each grid by its name in the work folder and its path in the data folder
-// ("grid 0 egm.grd"), and each folder made for one ("folder egm"), paths percent-encoded.
-struct CPlacedList {
-    struct CGrid {
-        QString workName;
-        QString relativePath;
-    };
-    QVector<CGrid> grids;
-    QStringList folders;
-
-    QByteArray bytes() const
-    {
-        QByteArray text;
-        for (const QString& folder : folders)
-            text += "folder " + encodedPath(folder) + '\n';
-        for (const CGrid& grid : grids)
-            text += "grid " + grid.workName.toUtf8() + ' ' + encodedPath(grid.relativePath) + '\n';
-        return text;
-    }
-
-    // False for a line that the program does not write: of another form, a grid of another work
-    // name or a path that is not of plain names inside the data folder.
-    bool read(const QByteArray& text)
-    {
-        for (const QByteArray& line : text.split('\n')) {
-            if (line.isEmpty())
-                continue;
-            const QList<QByteArray> fields = line.split(' ');
-            const QByteArray pathBytes = QByteArray::fromPercentEncoding(fields.last());
-            const QString path = QString::fromUtf8(pathBytes);
-            if (hasControlCharacter(pathBytes) || !isPlainRelativePath(path))
-                return false;
-            if (fields.size() == 2 && fields[0] == "folder")
-                folders.append(path);
-            else if (fields.size() == 3 && fields[0] == "grid" && gridWorkNames.contains(QString::fromUtf8(fields[1])))
-                grids.append({QString::fromUtf8(fields[1]), path});
-            else
-                return false;
-        }
-        return true;
-    }
-
-private:
-    static QByteArray encodedPath(const QString& path) { return path.toUtf8().toPercentEncoding("/"); }
-
-    // A NUL would end the name early, where the text is decoded or given to the system.
-    static bool hasControlCharacter(const QByteArray& bytes)
-    {
-        return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7f; });
-    }
-};
-
-// Removes from the data folder what the installation of the work folder placed there and the
-// registry file as it now stands does not name: its lock file and a grid while each is still
-// the very file of its name in the work folder, a folder made for one while it is empty. Run on
-// a killed installation's leftover and on a refused installation alike. False, leaving the work
-// folder as it is, when the registry does not read or the list is not the program's.
-bool releasePlacedFiles(const QString& dataFolder, int folderHandle, int workHandle)
+bool makeDataFolder(const QString& dataFolder, QString* error)
 {
-    removeSecondName(folderHandle, CLockFile::lockPath(registryFileName), workHandle, registryWorkName);
-    QByteArray text;
-    // Without the list, no grid has been given a name there.
-    if (!readFileAt(workHandle, placedListName, text))
-        return true;
-    CPlacedList placed;
-    CGeoidList current;
-    if (!placed.read(text) || !readCurrentRegistry(dataFolder, current, nullptr))
-        return false;
-    const std::set<QString> registered = registeredFiles({&current});
-    bool reached = true;
-    for (const CPlacedList::CGrid& grid : placed.grids) {
-        if (registered.count(grid.relativePath) == 0)
-            reached = removeSecondName(folderHandle, grid.relativePath, workHandle, grid.workName) && reached;
-    }
-    for (auto folder = placed.folders.crbegin(); folder != placed.folders.crend(); ++folder)
-        reached = removeEmptyFolder(folderHandle, *folder) && reached;
-    return reached;
+    return QDir().mkpath(dataFolder) || failWith(error, folderCreationFailure(dataFolder));
 }
 
 CWorkKind installationKind(const QString& dataFolder)
@@ -334,15 +218,16 @@ bool linkFile(const QString& from, const QString& to, QString* reason)
     if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     if (isUnsupportedCall(errno))
-        return placeFile(from, to, reason);
+        return placeFile(from, to, reason) == Renamed::Kept;
     return failWith(reason, fileErrorText(to, FileWrite));
 }
 
 // The names that the grid files of the work folder take in the data folder, and their placing
 // there: the list first, then the folders and the names, each kept by the disk before the
-// registry names them. Each placed grid is held open, so that on any disk a placing that is not
-// kept removes the names it gave while they still name its files, and the folders it made while
-// they are empty. What a killed installation placed goes by the list (see releasePlacedFiles).
+// registry names them. Each placed grid is held open, so that on any disk a placing withdrawn
+// removes the names it gave while they still name its files, and the folders it made while they
+// are empty. What a killed installation placed, or a withdrawal could not remove, goes by the list
+// (see releasePlacedFiles).
 class CGridPlacement
 {
 public:
@@ -354,16 +239,11 @@ public:
     }
     ~CGridPlacement()
     {
-        if (!m_kept)
-            withdraw();
         for (const int handle : m_handles)
             ::close(handle);
     }
     CGridPlacement(const CGridPlacement&) = delete;
     CGridPlacement& operator=(const CGridPlacement&) = delete;
-
-    // The registry names the placed grids: they stay.
-    void keep() { m_kept = true; }
 
     // Chooses the grid's name: the relative path in the data folder when no entry is there and no
     // registry entry names it, else the first such of its «[n]» names; gives the path chosen.
@@ -390,8 +270,8 @@ public:
         for (const QString& folder : m_list.folders) {
             const QString path = QDir(m_dataFolder).filePath(folder);
             QString reason;
-            if (!QDir(m_dataFolder).mkdir(folder))
-                return failWith(error, fileErrorText(path, FileWrite));
+            if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+                return failWith(error, folderCreationFailure(path));
             m_madeFolders.append(folder);
             if (!syncFolderOf(path, &reason))
                 return failWith(error, moveFailure(folder, m_dataFolder, reason));
@@ -410,17 +290,45 @@ public:
         return true;
     }
 
-private:
-    void withdraw() const
+    // Removes the names given and the folders made; false when the disk did not let one go, each
+    // told after the reason with what the user can do. A grid that kept its first name in the work
+    // folder stays proven there for the next installation, which removes it.
+    bool withdraw(QString* error) const
     {
         const int folder = ::open(QFile::encodeName(m_dataFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0)
-            return;
-        for (int k = 0; k < m_handles.size(); ++k)
-            removeNameOf(folder, m_list.grids.at(k).relativePath, m_handles.at(k));
-        for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made)
-            removeEmptyFolder(folder, *made);
-        ::close(folder);
+        QStringList stayed;
+        for (int k = 0; k < m_handles.size(); ++k) {
+            const CPlacedList::CGrid& grid = m_list.grids.at(k);
+            if (folder >= 0 && removeNameOf(folder, grid.relativePath, m_handles.at(k)))
+                continue;
+            const QString reason = failureText(grid.relativePath);
+            const QString workPath = QDir(m_workFolder).filePath(grid.workName);
+            stayed.append(QStringLiteral("Файл «%1» не удалось удалить из папки «%2»: %3. %4")
+                              .arg(grid.relativePath, QDir::toNativeSeparators(m_dataFolder), reason,
+                                   stillNames(AT_FDCWD, QFile::encodeName(workPath), m_handles.at(k))
+                                       ? QStringLiteral("Следующая установка геоида удалит его")
+                                       : QStringLiteral("Его можно удалить: data.xml его не называет")));
+        }
+        for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made) {
+            if (folder < 0 || !removeEmptyFolder(folder, *made))
+                stayed.append(QStringLiteral("Папку «%1» не удалось удалить из папки «%2»: %3. Следующая установка "
+                                             "геоида удалит ее")
+                                  .arg(*made, QDir::toNativeSeparators(m_dataFolder), failureText(*made)));
+        }
+        if (folder >= 0)
+            ::close(folder);
+        if (error && !stayed.isEmpty())
+            *error += QLatin1Char('\n') + stayed.join(QLatin1Char('\n'));
+        return stayed.isEmpty();
+    }
+
+private:
+    // The failure of the call on the path that has just failed.
+    QString failureText(const QString& relativePath) const
+    {
+        const int systemError = errno;
+        const QString path = QDir(m_dataFolder).filePath(relativePath);
+        return fileErrorText(systemError, QFileDevice::RemoveError, path, FileWrite);
     }
 
     bool isTaken(const QString& path) const
@@ -454,36 +362,57 @@ private:
     QStringList m_madeFolders;
     // The files of the list's first grids, held open from their placing on.
     QVector<int> m_handles;
-    bool m_kept = false;
 };
+
+// What the user should know when the disk reported failing to keep the registry file's new name:
+// the geoid is installed, the data folder may not survive a power cut, and what to do.
+QString nameNotKeptWarning(const QString& dataFolder, const QString& reason)
+{
+    return QStringLiteral("Геоид установлен, и им можно пользоваться, но диск сообщил об ошибке, сохраняя имя файла "
+                          "«%1»: %2. При отключении питания изменения в папке «%3» могут пропасть. Скопируйте эту "
+                          "папку в другое место, проверьте диск и, если после перезагрузки компьютера геоида в "
+                          "списке нет, установите его снова")
+        .arg(QDir::toNativeSeparators(QDir(dataFolder).filePath(registryFileName)), reason,
+             QDir::toNativeSeparators(dataFolder));
+}
+
+// Withdraws the placing after its failure, told in the error; false. A work folder some of whose
+// placed names did not go is kept whole, so that this run does not remove them unseen after telling
+// they stayed, and the next installation proves and removes them.
+bool withdrawPlacing(const CGridPlacement& placement, CWorkEntry& workFolder, QString* error)
+{
+    if (!placement.withdraw(error))
+        workFolder.keep();
+    return false;
+}
 
 // While the registry's lock file is held, so that no other copy of the program places or
 // registers files meanwhile, gives the gathered grid files their names in the data folder, names
 // them in the entry and adds the entry to the registry, whose new file is renamed over the
 // registry file; false with the reason, and the grids' names removed. What the user should know
 // although the registry file has its new content goes into the warning.
-bool placeAndRegister(const QString& dataFolder, const QString& workFolder, const CGatheredGrids& gathered,
+bool placeAndRegister(const QString& dataFolder, CWorkEntry& workFolder, const CGatheredGrids& gathered,
                       CGeoidEntry& entry, CGeoidList& registry, QString& warning, QString* error)
 {
-    CLockFile lock(QDir(dataFolder).filePath(registryFileName), workFolder, registryWorkName, newRegistryWorkName,
-                   QStringLiteral("устанавливает геоид"));
+    CLockFile lock(QDir(dataFolder).filePath(registryFileName), workFolder.path(), registryWorkName,
+                   newRegistryWorkName, QStringLiteral("устанавливает геоид"));
     CGeoidList current;
     if (!lock.take(error) || !readCurrentRegistry(dataFolder, current, error))
         return false;
-    CGridPlacement placement(dataFolder, workFolder, registeredFiles({&registry, &current}));
+    CGridPlacement placement(dataFolder, workFolder.path(), registeredFiles({&registry, &current}));
     std::map<std::string, std::string> placedNames;
     for (const auto& [name, workName] : gathered)
         placedNames[name] = placement.choose(workName, cleanFileName(name)).toStdString();
     if (!placement.place(error))
-        return false;
+        return withdrawPlacing(placement, workFolder, error);
     for (std::string* name : gridFileNames(entry))
         *name = placedNames.at(*name);
     if (!registry.writeXml(entry, error, [&lock](const QString&, const QByteArray& bytes, QString* reason) {
-            return lock.replace(bytes, reason);
+            return lock.publish(bytes, reason);
         }))
-        return false;
-    placement.keep();
-    warning = lock.warning();
+        return withdrawPlacing(placement, workFolder, error);
+    if (!lock.warning().isEmpty())
+        warning = nameNotKeptWarning(dataFolder, lock.warning());
     return true;
 }
 
@@ -640,7 +569,7 @@ CGeoidInstallation installGeoidPackage(const QString& packagePath, const QString
     }
     CGatheredGrids gathered;
     if (!gatherGridFiles(packageFolder, dataFolder, workFolder.path(), entry, gathered, &installation.error)
-        || !placeAndRegister(dataFolder, workFolder.path(), gathered, entry, registry, installation.warning,
+        || !placeAndRegister(dataFolder, workFolder, gathered, entry, registry, installation.warning,
                              &installation.error))
         return installation;
     installation.installed = true;

@@ -94,8 +94,8 @@ bool CLockFile::take(QString* reason)
                                                "она закончит, и повторите")
                                     .arg(m_holderWork, native(m_path)));
     return failWith(reason, QStringLiteral("Файл «%1» изменяет другая программа или другая копия этой программы. Если "
-                                           "ни одна из них не работает, удалите файл «%2» и повторите")
-                                .arg(native(m_path), native(m_lockPath)));
+                                           "ни одна копия этой программы сейчас не %3, удалите файл «%2» и повторите")
+                                .arg(native(m_path), native(m_lockPath), m_holderWork));
 }
 
 // The lock file as a second name of the work's file; on a disk without second names, a file of
@@ -118,7 +118,7 @@ int CLockFile::makeLockName()
 }
 
 // The file is none yet, or one that is no link and that this process may write; its permission
-// bits are kept for the new content.
+// bits, group and owner are kept for the new content.
 bool CLockFile::checkTarget(QString* reason)
 {
     struct stat status {};
@@ -133,6 +133,8 @@ bool CLockFile::checkTarget(QString* reason)
         return failWriting(errno, reason);
     ::close(handle);
     m_mode = int(status.st_mode & 07777);
+    m_owner = status.st_uid;
+    m_group = status.st_gid;
     return true;
 }
 
@@ -164,14 +166,25 @@ bool CLockFile::isHolderAlive() const
     return alive;
 }
 
-bool CLockFile::replace(const QByteArray& bytes, QString* reason)
+// The new file takes the old one's owner and group where this process may give them (as root),
+// else its group alone where it may (a group of the user's); then the old one's permission bits,
+// which a change of owner may have cleared.
+bool CLockFile::keepAccess(int handle) const
+{
+    if (m_mode < 0)
+        return true;
+    if (::fchown(handle, m_owner, m_group) != 0)
+        ::fchown(handle, uid_t(-1), m_group);
+    return ::fchmod(handle, mode_t(m_mode)) == 0;
+}
+
+bool CLockFile::publish(const QByteArray& bytes, QString* reason)
 {
     const QByteArray content = encoded(m_contentPath);
     const int handle = ::open(content.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (handle < 0)
         return failWriting(errno, reason);
-    const bool written =
-        (m_mode < 0 || ::fchmod(handle, mode_t(m_mode)) == 0) && writeAll(handle, bytes) && syncToDisk(handle);
+    const bool written = keepAccess(handle) && writeAll(handle, bytes) && syncToDisk(handle);
     const int systemError = errno;
     ::close(handle);
     if (!written)
@@ -180,12 +193,12 @@ bool CLockFile::replace(const QByteArray& bytes, QString* reason)
         return failWith(reason, QStringLiteral("Блокировку файла «%1» забрала другая программа или другая копия этой "
                                                "программы: файл «%2» заменен. Файл «%1» не изменен")
                                     .arg(native(m_path), native(m_lockPath)));
-    if (::rename(content.constData(), encoded(m_path).constData()) != 0)
-        return failWriting(errno, reason);
     QString failure;
-    if (!syncFolderOf(m_path, &failure))
-        m_warning = QStringLiteral("Файл «%1» записан, но диск сообщил об ошибке, сохраняя его имя: %2")
-                        .arg(native(m_path), failure);
+    const Renamed renamed = renameReplacing(m_contentPath, m_path, &failure);
+    if (renamed == Renamed::No)
+        return failWith(reason, writeFailureText(m_path, failure));
+    if (renamed == Renamed::Unconfirmed)
+        m_warning = failure;
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/types.h>
+
 // A lock on a file among copies of the program that asks nothing of the disk's lock service: a
 // file beside it, the file's name followed by ".lock", made only while none of that name is
 // there. The lock file is a second name of a file that the work keeps in its locked work folder,
@@ -32,17 +34,20 @@ public:
     // checks that the file can be replaced: none yet, or a file, not a link, that may be
     // written; false with the reason, naming the file.
     bool take(QString* reason);
-    // Writes the bytes into the content file, with the permission bits of the file it replaces,
-    // has the disk keep them and renames it over the file while the lock file is still this
-    // one's; false with the reason, the file as it was. True once the file has the new content,
-    // even when the disk then reports failing to keep its name, which warning() tells.
-    bool replace(const QByteArray& bytes, QString* reason);
-    // What the user should know of a replacing that succeeded; empty when nothing.
+    // Publishes the bytes as the file's new content: writes them into the content file, with the
+    // permission bits, group and (as root) owner of the file it replaces, has the disk keep them
+    // and renames it over the file while the lock file is still this one's; false with the reason,
+    // the file as it was. True once the file has the new content, even when the disk then reports
+    // failing to keep its name, which warning() tells.
+    bool publish(const QByteArray& bytes, QString* reason);
+    // Why the disk reported failing to keep the file's new name after a publishing that succeeded,
+    // naming no path; empty when it kept it.
     const QString& warning() const;
 
 private:
     int makeLockName();
     bool checkTarget(QString* reason);
+    bool keepAccess(int handle) const;
     bool isHolderAlive() const;
     bool failWriting(int systemError, QString* reason) const;
 
@@ -56,5 +61,7 @@ private:
     int m_handle = -1;
     // The permission bits of the file replaced; -1 while there is none.
     int m_mode = -1;
+    uid_t m_owner = uid_t(-1);
+    gid_t m_group = gid_t(-1);
     bool m_held = false;
 };

@@ -82,6 +82,17 @@ int renameNoReplace(const QByteArray& from, const QByteArray& to)
     return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
 }
 
+// The end of a rename that gave the system's error number, 0 when it went through: the new name is
+// kept once the folder's sync has the disk keep it.
+Renamed renamedAndSynced(int systemError, const QString& to, QString* reason)
+{
+    if (systemError != 0) {
+        failWith(reason, fileErrorText(systemError, QFileDevice::RenameError, to, FileWrite));
+        return Renamed::No;
+    }
+    return syncFolderOf(to, reason) ? Renamed::Kept : Renamed::Unconfirmed;
+}
+
 } // namespace
 
 bool syncToDisk(int handle)
@@ -133,12 +144,15 @@ bool moveFile(const QString& from, const QString& to, QString* reason)
     return true;
 }
 
-bool placeFile(const QString& from, const QString& to, QString* reason)
+Renamed placeFile(const QString& from, const QString& to, QString* reason)
 {
-    const int systemError = renameNoReplace(QFile::encodeName(from), QFile::encodeName(to));
-    if (systemError != 0)
-        return failWith(reason, fileErrorText(systemError, QFileDevice::RenameError, to, FileWrite));
-    return syncFolderOf(to, reason);
+    return renamedAndSynced(renameNoReplace(QFile::encodeName(from), QFile::encodeName(to)), to, reason);
+}
+
+Renamed renameReplacing(const QString& from, const QString& to, QString* reason)
+{
+    const bool renamed = ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return renamedAndSynced(renamed ? 0 : errno, to, reason);
 }
 
 CTextFileWriter::CTextFileWriter(const QString& path) : m_file(path) {}

@@ -29,9 +29,23 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes, QString* error
 // was. False with the reason, which names no path.
 bool moveFile(const QString& from, const QString& to, QString* reason = nullptr);
 
+// How a rename ended. The reason of a failure names no path.
+enum class Renamed {
+    // The file keeps its old name.
+    No,
+    // The file has the new name, and the disk keeps it.
+    Kept,
+    // The file has the new name, but the disk reported failing to keep it: after a power cut the
+    // file may have its old name, or none.
+    Unconfirmed
+};
+
 // Moves the file to the path only while no entry is there, within a file system: an entry that is
-// there, or appears meanwhile, is never replaced. False with the reason, which names no path.
-bool placeFile(const QString& from, const QString& to, QString* reason = nullptr);
+// there, or appears meanwhile, is never replaced.
+Renamed placeFile(const QString& from, const QString& to, QString* reason = nullptr);
+
+// Renames the file to the path within a file system, replacing a file there.
+Renamed renameReplacing(const QString& from, const QString& to, QString* reason = nullptr);
 
 // Writes a file in pieces. Once a piece is refused, so is the commit.
 class CTextFileWriter

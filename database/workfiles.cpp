@@ -120,19 +120,24 @@ bool matches(const QString& wildcard, const QString& name)
     return form.match(name).hasMatch();
 }
 
+// Whether the removal's call went through, or found nothing to remove.
+bool isRemoved(int result)
+{
+    return result == 0 || errno == ENOENT;
+}
+
 // Removes the entry of the name from the folder: a folder with all it holds, never following a
-// link (a link itself is removed).
-void removeTreeAt(int folder, const QByteArray& name)
+// link (a link itself is removed). False when anything of it stays.
+bool removeTreeAt(int folder, const QByteArray& name)
 {
     const int entry = openAt(folder, name, O_DIRECTORY);
-    if (entry < 0) {
-        ::unlinkat(folder, name.constData(), 0);
-        return;
-    }
+    if (entry < 0)
+        return isRemoved(::unlinkat(folder, name.constData(), 0));
+    bool removed = true;
     for (const QString& inner : entryNames(entry))
-        removeTreeAt(entry, encoded(inner));
+        removed = removeTreeAt(entry, encoded(inner)) && removed;
     ::close(entry);
-    ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
+    return removed && isRemoved(::unlinkat(folder, name.constData(), AT_REMOVEDIR));
 }
 
 // Removes what the work wrote in its folder, in the order of its names; the mark goes last, and
@@ -140,17 +145,17 @@ void removeTreeAt(int folder, const QByteArray& name)
 bool removeOwnEntries(int entry, const QStringList& ownNames)
 {
     const QStringList names = entryNames(entry);
+    bool removed = true;
     for (const QString& wildcard : ownNames) {
         for (const QString& name : names) {
-            if (name != QLatin1String(workMarkFileName) && matches(wildcard, name))
-                removeTreeAt(entry, encoded(name));
+            if (removed && name != QLatin1String(workMarkFileName) && matches(wildcard, name))
+                removed = removeTreeAt(entry, encoded(name));
         }
     }
     const QStringList left = entryNames(entry);
-    if (!left.isEmpty() && left != QStringList{QLatin1String(workMarkFileName)})
+    if (!removed || (!left.isEmpty() && left != QStringList{QLatin1String(workMarkFileName)}))
         return false;
-    ::unlinkat(entry, workMarkFileName, 0);
-    return true;
+    return isRemoved(::unlinkat(entry, workMarkFileName, 0));
 }
 
 // Removes the work's entry of the name, open as the handle, from the folder; a folder only once
@@ -158,9 +163,12 @@ bool removeOwnEntries(int entry, const QStringList& ownNames)
 void removeEntry(int folder, const QByteArray& name, int handle, const CWorkKind& kind)
 {
     if (kind.kind == CWorkKind::File) {
-        // The file goes last, so that whatever an interruption leaves is found by it.
-        for (const QString& suffix : kind.companionSuffixes)
-            ::unlinkat(folder, (name + encoded(suffix)).constData(), 0);
+        // The file goes last, and stays while a companion does, so that whatever an interruption or
+        // a refused removal leaves is found by it.
+        for (const QString& suffix : kind.companionSuffixes) {
+            if (!isRemoved(::unlinkat(folder, (name + encoded(suffix)).constData(), 0)))
+                return;
+        }
         ::unlinkat(folder, name.constData(), 0);
         return;
     }
@@ -344,10 +352,12 @@ bool removeNameOf(int folderHandle, const QString& relativePath, int fileHandle)
     if (holder < 0)
         return errno == ENOENT;
     struct stat own {};
-    if (::fstat(fileHandle, &own) == 0 && S_ISREG(own.st_mode) && stillNames(holder, name, fileHandle))
-        ::unlinkat(holder, name.constData(), 0);
+    const bool owned = ::fstat(fileHandle, &own) == 0 && S_ISREG(own.st_mode) && stillNames(holder, name, fileHandle);
+    const bool removed = !owned || isRemoved(::unlinkat(holder, name.constData(), 0));
+    const int systemError = errno;
     ::close(holder);
-    return true;
+    errno = systemError;
+    return removed;
 }
 
 bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName)
@@ -366,9 +376,13 @@ bool removeEmptyFolder(int folderHandle, const QString& relativePath)
     // A folder on the way that is not there holds nothing to remove.
     if (holder < 0)
         return errno == ENOENT;
-    ::unlinkat(holder, name.constData(), AT_REMOVEDIR);
+    // A folder that holds another's entry by now is no longer the work's alone, and stays.
+    const int result = ::unlinkat(holder, name.constData(), AT_REMOVEDIR);
+    const bool removed = isRemoved(result) || errno == ENOTEMPTY || errno == EEXIST;
+    const int systemError = errno;
     ::close(holder);
-    return true;
+    errno = systemError;
+    return removed;
 }
 
 CWorkEntry::CWorkEntry(CWorkKind kind)

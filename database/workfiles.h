@@ -92,8 +92,8 @@ bool readFileAt(int folderHandle, const QString& name, QByteArray& bytes);
 bool isPlainRelativePath(const QString& path);
 
 // Removes the plain relative path below the folder of the handle, reached through real folders
-// only, while it names the open regular file of the file handle. False when a link or another
-// entry than a folder stands on the way.
+// only, while it names the open regular file of the file handle. False, errno telling why, when
+// a link or another entry than a folder stands on the way or the disk refuses the removal.
 bool removeNameOf(int folderHandle, const QString& relativePath, int fileHandle);
 
 // The same while the path names the very file that the name in the work folder of the handle
@@ -101,8 +101,8 @@ bool removeNameOf(int folderHandle, const QString& relativePath, int fileHandle)
 bool removeSecondName(int folderHandle, const QString& relativePath, int workHandle, const QString& workName);
 
 // Removes the plain relative path's folder below the folder of the handle, reached through real
-// folders only, while it is empty. False when a link or another entry than a folder stands on
-// the way.
+// folders only, while it is empty; one that is not stays. False, errno telling why, when a link or
+// another entry than a folder stands on the way or the disk refuses the removal.
 bool removeEmptyFolder(int folderHandle, const QString& relativePath);
 
 // Whether the error number of a failed call says that the disk has no such call, as a disk

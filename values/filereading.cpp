@@ -4,15 +4,20 @@
 #include "database/fileerror.h"
 #include "database/xmlerrortext.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 
 bool openForReading(QFile& file, QString* reason)
 {
+    const QFileInfo info(file);
+    if (!file.exists() && info.isSymLink())
+        return failWith(reason, QStringLiteral("это ссылка на «%1», а такого файла нет")
+                                    .arg(QDir::toNativeSeparators(info.symLinkTarget())));
     if (!file.exists())
         return failWith(reason, QStringLiteral("нет такого файла"));
-    if (QFileInfo(file).isDir())
+    if (info.isDir())
         return failWith(reason, QStringLiteral("на этом месте папка, а не файл"));
     if (!file.open(QIODevice::ReadOnly))
         return failWith(reason, QStringLiteral("файл не открывается: %1").arg(fileErrorText(file, FileRead)));

@@ -9,15 +9,19 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <charconv>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,11 +76,19 @@ QList<QDomElement> geoidsElements(const QDomDocument& document)
     return found;
 }
 
+// Whether no entry at all has the path: a link, even one to nothing, is an entry.
+bool hasNoEntry(const QString& path)
+{
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+}
+
 // The Data/Geoids elements of the registry file as it stands, or of an empty registry when
 // there is no file yet; none, with what is wrong with the file, when it does not read or has none.
+// A registry that is there but does not read, a link to nothing among them, is no empty one.
 QList<QDomElement> registryLists(const QString& path, QDomDocument& document, QString& reason)
 {
-    if (!QFileInfo::exists(path))
+    if (hasNoEntry(path))
         document.appendChild(document.createElement(QStringLiteral("Data")))
             .appendChild(document.createElement(QStringLiteral("Geoids")));
     else if (!readXmlFile(path, document, &reason))

@@ -26,13 +26,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <memory>
 #include <private/qzipwriter_p.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -285,15 +290,62 @@ int permissionBits(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
 }
 
+int groupOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_gid) : -1;
+}
+
+constexpr uid_t nobody = 65534;
+
+// Root works on files as the user, of a group of the user's own number and a member of the other
+// groups, while the object lives.
+class CActingUser
+{
+public:
+    CActingUser(uid_t user, const std::vector<gid_t>& groups)
+    {
+        if (geteuid() != 0)
+            return;
+        m_groups.resize(size_t(std::max(::getgroups(0, nullptr), 0)));
+        m_groups.resize(size_t(std::max(::getgroups(int(m_groups.size()), m_groups.data()), 0)));
+        ::setgroups(groups.size(), groups.data());
+        m_user = int(setfsuid(user));
+        m_group = int(setfsgid(user));
+    }
+    ~CActingUser()
+    {
+        if (m_user < 0)
+            return;
+        setfsuid(uid_t(m_user));
+        setfsgid(gid_t(m_group));
+        ::setgroups(m_groups.size(), m_groups.data());
+    }
+    CActingUser(const CActingUser&) = delete;
+    CActingUser& operator=(const CActingUser&) = delete;
+
+private:
+    int m_user = -1;
+    int m_group = -1;
+    std::vector<gid_t> m_groups;
+};
+
 // This process works on files as an ordinary user while the object lives: root works as the user
 // nobody, to whom the folders and all they hold are given meanwhile.
 class COrdinaryUser
 {
 public:
     explicit COrdinaryUser(const QStringList& folders)
+        : m_given(giveToNobody(folders))
+        , m_user(nobody, {})
+    {
+    }
+
+private:
+    static bool giveToNobody(const QStringList& folders)
     {
         if (geteuid() != 0)
-            return;
+            return false;
         for (const QString& folder : folders) {
             QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                             QDirIterator::Subdirectories);
@@ -301,23 +353,11 @@ public:
             while (it.hasNext())
                 ::lchown(QFile::encodeName(it.next()).constData(), nobody, nobody);
         }
-        m_user = int(setfsuid(nobody));
-        m_group = int(setfsgid(nobody));
+        return true;
     }
-    ~COrdinaryUser()
-    {
-        if (m_user < 0)
-            return;
-        setfsuid(uid_t(m_user));
-        setfsgid(gid_t(m_group));
-    }
-    COrdinaryUser(const COrdinaryUser&) = delete;
-    COrdinaryUser& operator=(const COrdinaryUser&) = delete;
 
-private:
-    static constexpr uid_t nobody = 65534;
-    int m_user = -1;
-    int m_group = -1;
+    bool m_given;
+    CActingUser m_user;
 };
 
 } // namespace
@@ -355,6 +395,7 @@ private slots:
     void leftoverListsProveOnlyTheirOwnFiles();
     void lockHeldByAnotherProcess_data();
     void lockHeldByAnotherProcess();
+    void deadlineEndsHeldLocks();
     void registryLockedByAnotherCopy_data();
     void registryLockedByAnotherCopy();
     void registryLockTakenAway_data();
@@ -799,34 +840,46 @@ void TestGeoidPackage::diskRefusesTheGrid_data()
     QTest::addColumn<int>("writeError");
     // A rename onto this file of the data folder is refused.
     QTest::addColumn<QString>("refusedName");
+    // The disk refuses to remove this file of the data folder: every time, or only the count-th.
+    QTest::addColumn<QString>("unremovable");
+    QTest::addColumn<int>("removalCount");
     // The end of the refusal, %1 standing for the data folder.
     QTest::addColumn<QString>("reason");
 
     // The grid is refused as the package is unpacked into the data folder, which the refusal names.
     const QString noSpace = QStringLiteral("элемент архива \"G.raw\" в папку «%1»: нет места на диске");
     const QString notKept = QStringLiteral("элемент архива \"data.xml\" в папку «%1»: ошибка ввода-вывода");
-    QTest::newRow("the disk does not keep the files") << EIO << false << 0 << QString() << notKept;
-    QTest::newRow("another disk, full") << 0 << true << ENOSPC << QString() << noSpace;
-    QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT << QString() << noSpace;
-    QTest::newRow("another disk, the copy not kept") << EIO << true << 0 << QString() << notKept;
+    const QString registryRefused = QStringLiteral("Не удалось записать файл \"%1/data.xml\": ошибка ввода-вывода");
+    QTest::newRow("the disk does not keep the files") << EIO << false << 0 << QString() << QString() << 0 << notKept;
+    QTest::newRow("another disk, full") << 0 << true << ENOSPC << QString() << QString() << 0 << noSpace;
+    QTest::newRow("another disk, quota exceeded") << 0 << true << EDQUOT << QString() << QString() << 0 << noSpace;
+    QTest::newRow("another disk, the copy not kept") << EIO << true << 0 << QString() << QString() << 0 << notKept;
     QTest::newRow("the registry refused its name")
-        << 0 << false << 0 << QStringLiteral("data.xml")
-        << QStringLiteral("Не удалось записать файл \"%1/data.xml\": ошибка ввода-вывода");
+        << 0 << false << 0 << QStringLiteral("data.xml") << QString() << 0 << registryRefused;
     QTest::newRow("a grid refused its name, the registry writable")
-        << 0 << false << 0 << QStringLiteral("G_meta.xml")
+        << 0 << false << 0 << QStringLiteral("G_meta.xml") << QString() << 0
         << QStringLiteral("Не удалось перенести файл \"G_meta.xml\" в папку «%1»: ошибка ввода-вывода");
+    QTest::newRow("the registry refused its name, a grid's name not removed")
+        << 0 << false << 0 << QStringLiteral("data.xml") << QStringLiteral("G.raw") << 1
+        << registryRefused + QStringLiteral("\nФайл «G.raw» не удалось удалить из папки «%1»: ошибка ввода-вывода. "
+                                            "Следующая установка геоида удалит его");
+    QTest::newRow("the registry refused its name, its lock file not removed")
+        << 0 << false << 0 << QStringLiteral("data.xml") << QStringLiteral("data.xml.lock") << 0 << registryRefused;
 }
 
 // A grid the disk does not take whole refuses the package and leaves the data folder as it was,
-// the registry unchanged; with room again, the grid is stored under its own name. A file moved
-// across disks whose copy the disk does not keep stays where it was, and the old file at the
-// target too.
+// the registry unchanged, but for a grid whose removal the disk refused, which the refusal names
+// and the work folder keeps proven; with the disk well again, the grid is stored under its own
+// name. A file moved across disks whose copy the disk does not keep stays where it was, and the
+// old file at the target too.
 void TestGeoidPackage::diskRefusesTheGrid()
 {
     QFETCH(int, syncError);
     QFETCH(bool, otherDisk);
     QFETCH(int, writeError);
     QFETCH(QString, refusedName);
+    QFETCH(QString, unremovable);
+    QFETCH(int, removalCount);
     QFETCH(QString, reason);
     const CGridFixture raw = planeGeoidFixtures().at(1);
     const QMap<QString, QByteArray> contentsBefore = folderContents(dataFolder());
@@ -836,6 +889,8 @@ void TestGeoidPackage::diskRefusesTheGrid()
     CGeoidInstallation installation;
     {
         const CFailingRename rename(renameError, renamed);
+        const CFailingRemoval removal(unremovable.isEmpty() ? 0 : EIO, QDir(dataFolder()).filePath(unremovable),
+                                      removalCount);
         const CFailingSync sync(syncError, dataFolder());
         // Room for the installation's mark, the package's registry and half the grid.
         const CFailingWrites writes(writeError, 64 + fixturePackage(raw).first().second.size() + raw.grid.size() / 2,
@@ -843,7 +898,16 @@ void TestGeoidPackage::diskRefusesTheGrid()
         installation = installGeoidPackage(package(fixturePackage(raw)), dataFolder(), m_registry, addUnderOtherName);
     }
     QVERIFY(!installation.installed);
-    QCOMPARE(folderContents(dataFolder()), contentsBefore);
+    QMap<QString, QByteArray> after = folderContents(dataFolder());
+    if (!unremovable.isEmpty()) {
+        // The work folder stays, keeping the proof that the file is the installation's own.
+        QVERIFY(after.remove(unremovable) == 1);
+        const QStringList work = after.keys().filter(QRegularExpression(QStringLiteral("^\\.geoid-install-")));
+        QVERIFY(work.filter(QRegularExpression(QStringLiteral("/list$"))).size() == 1);
+        for (const QString& name : work)
+            after.remove(name);
+    }
+    QCOMPARE(after, contentsBefore);
     QVERIFY(!m_registry.hasEntries());
 
     if (otherDisk && syncError != 0) {
@@ -968,6 +1032,9 @@ void TestGeoidPackage::filesOfThePackagesNames_data()
         << standard << namesTheGrid << QString() << "registered" << QStringList{"egm[1].grd", "egm_cs.xml", "egm_meta.xml"};
     QTest::newRow("a file appearing at a grid's name") << standard << registry(QByteArray()) << "egm_cs.xml"
                                                        << "appearing" << QStringList();
+    QTest::newRow("a file appearing in a folder made for a grid")
+        << QStringList{"egm/2008/egm.grd", "egm_cs.xml", "egm_meta.xml"} << registry(QByteArray()) << "egm/2008/egm.grd"
+        << "appearing" << QStringList();
     QTest::newRow("a killed installation's grid") << standard << registry(QByteArray()) << "egm.grd" << "killed" << standard;
 }
 
@@ -1013,8 +1080,12 @@ void TestGeoidPackage::filesOfThePackagesNames()
         if (file.key() != QLatin1String("data.xml") || placed.isEmpty())
             QCOMPARE(after.take(file.key()), file.value());
     }
-    if (when == QLatin1String("appearing"))
+    if (when == QLatin1String("appearing")) {
         QCOMPARE(after.take(clash), clashBytes);
+        // The folders made for the grid stay with the other program's file.
+        for (QString folder = QFileInfo(clash).path(); folder != QLatin1String("."); folder = QFileInfo(folder).path())
+            QVERIFY2(after.remove(folder + '/') == 1, qPrintable(folder));
+    }
     after.remove(QStringLiteral("data.xml"));
     QStringList expected = placed;
     expected.sort();
@@ -1100,48 +1171,54 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles_data()
     QTest::addColumn<QString>("checked");
     QTest::addColumn<bool>("stays");
     QTest::addColumn<bool>("leftoverStays");
+    // The registry file is a link to one on a disk that is not plugged in now: the installation is
+    // refused.
+    QTest::addColumn<bool>("registryAway");
 
     const QStringList none;
     const QByteArray noFile;
     QTest::newRow("nothing changed since the kill")
         << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << noFile << QString() << "data/stray.grd" << false
-        << false;
+        << false << false;
     QTest::newRow("the user's file at a listed name")
         << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << QByteArray("the user's own text") << QString()
-        << "data/stray.grd" << true << false;
+        << "data/stray.grd" << true << false << false;
     QTest::newRow("a copy of the grid at a listed name")
         << QByteArray("grid 0 stray.grd\n") << none << "data/stray.grd" << QByteArray("the placed grid") << QString()
-        << "data/stray.grd" << true << false;
+        << "data/stray.grd" << true << false << false;
     QTest::newRow("a line going up") << QByteArray("grid 0 ../outside/x.grd\n") << QStringList{"outside/"}
-                                     << "outside/x.grd" << noFile << QString() << "outside/x.grd" << true << true;
+                                     << "outside/x.grd" << noFile << QString() << "outside/x.grd" << true << true << false;
     QTest::newRow("an absolute path") << QByteArray("grid 0 %1/outside/x.grd\n") << QStringList{"outside/"}
-                                      << "outside/x.grd" << noFile << QString() << "outside/x.grd" << true << true;
+                                      << "outside/x.grd" << noFile << QString() << "outside/x.grd" << true << true << false;
     QTest::newRow("a path through a link in the data folder")
         << QByteArray("grid 0 ln/x.grd\n") << QStringList{"outside/"} << "outside/x.grd" << noFile << QString()
-        << "outside/x.grd" << true << true;
+        << "outside/x.grd" << true << true << false;
     QTest::newRow("a work name going up") << QByteArray("grid ../stray.grd stray.grd\n") << QStringList{"data/stray.grd"}
-                                          << QString() << noFile << QString() << "data/stray.grd" << true << true;
+                                          << QString() << noFile << QString() << "data/stray.grd" << true << true << false;
     QTest::newRow("a NUL in a listed path") << QByteArray("grid 0 stray.grd%00.x\n") << none << "data/stray.grd" << noFile
-                                            << QString() << "data/stray.grd" << true << true;
+                                            << QString() << "data/stray.grd" << true << true << false;
     QTest::newRow("a folder outside the data folder") << QByteArray("folder ../outside/empty\n")
                                                       << QStringList{"outside/", "outside/empty/"} << QString() << noFile
-                                                      << QString() << "outside/empty" << true << true;
+                                                      << QString() << "outside/empty" << true << true << false;
     QTest::newRow("a registered grid spelt with ./") << QByteArray("grid 0 ./reg.gtx\n") << none << "data/reg.gtx"
-                                                     << noFile << "reg.gtx" << "data/reg.gtx" << true << true;
+                                                     << noFile << "reg.gtx" << "data/reg.gtx" << true << true << false;
     QTest::newRow("a grid that the registry spells with ./")
         << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << noFile << "./reg.gtx" << "data/reg.gtx" << true
-        << false;
+        << false << false;
     QTest::newRow("the grids of an installed geoid") << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << noFile
-                                                     << "reg.gtx" << "data/reg.gtx" << true << false;
+                                                     << "reg.gtx" << "data/reg.gtx" << true << false << false;
     QTest::newRow("a user's file in a folder that the installation made")
         << QByteArray("folder made\n") << QStringList{"data/made/", "data/made/notes.txt"} << QString() << noFile
-        << QString() << "data/made/notes.txt" << true << false;
+        << QString() << "data/made/notes.txt" << true << false << false;
     QTest::newRow("folders listed, not yet made") << QByteArray("folder a\nfolder a/b\ngrid 0 a/b/g.grd\n") << none
-                                                  << QString() << noFile << QString() << "data/a" << false << false;
+                                                  << QString() << noFile << QString() << "data/a" << false << false << false;
+    QTest::newRow("a registry that is a link to nothing, naming the grid")
+        << QByteArray("grid 0 reg.gtx\n") << none << "data/reg.gtx" << noFile << "reg.gtx" << "data/reg.gtx" << true
+        << true << true;
     // The mark stays while anything of the leftover does, so that it is found again.
     QTest::newRow("a user's file in the leftover")
         << QByteArray() << QStringList{"data/.geoid-install-abc123/notes.txt"} << QString() << noFile << QString()
-        << "data/.geoid-install-abc123/mark" << true << true;
+        << "data/.geoid-install-abc123/mark" << true << true << false;
 }
 
 // A killed installation's leftover, made by hand, removes from the data folder only a grid it
@@ -1157,6 +1234,7 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles()
     QFETCH(QString, checked);
     QFETCH(bool, stays);
     QFETCH(bool, leftoverStays);
+    QFETCH(bool, registryAway);
     QTemporaryDir root;
     const QDir top(root.path());
     const QString data = top.filePath("data");
@@ -1176,12 +1254,18 @@ void TestGeoidPackage::leftoverListsProveOnlyTheirOwnFiles()
     if (!userFile.isNull())
         QVERIFY(QFile::remove(top.filePath(linked)) && writeFile(top.filePath(linked), userFile));
     const QByteArray checkedBytes = readFile(top.filePath(checked));
+    const QString registryPath = QDir(data).filePath("data.xml");
+    if (registryAway)
+        QVERIFY(top.mkdir("stick") && QFile::rename(registryPath, top.filePath("stick/data.xml"))
+                && QFile::link(top.filePath("stick/data.xml"), registryPath) && QDir(root.path()).rename("stick", "stick-away"));
     m_registry.readXml(data.toStdString(), "data.xml");
 
     const CGeoidInstallation installation = installGeoidPackage(package(fixturePackage(planeGeoidFixtures().at(1))), data,
                                                                 m_registry, [](const QString&) { return true; });
 
-    QVERIFY2(installation.installed, qPrintable(installation.error));
+    QVERIFY2(installation.installed != registryAway, qPrintable(installation.error));
+    if (registryAway)
+        QVERIFY2(installation.error.contains(QDir::toNativeSeparators(registryPath)), qPrintable(installation.error));
     QCOMPARE(QFileInfo::exists(top.filePath(checked)), stays);
     if (stays)
         QCOMPARE(readFile(top.filePath(checked)), checkedBytes);
@@ -1224,39 +1308,71 @@ void TestGeoidPackage::lockHeldByAnotherProcess()
     QCOMPARE(folderContents(dataFolder()), before);
 }
 
+// A test failed by its deadline ends at once, and so does the process holding a lock for it, so
+// that nothing keeps the test's output open.
+void TestGeoidPackage::deadlineEndsHeldLocks()
+{
+    int output[2];
+    QCOMPARE(::pipe(output), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        ::close(output[0]);
+        ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
+        const CHeldLock lock(dataFolder());
+        const CDeadline deadline(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(output[1]);
+    pollfd closed{output[0], POLLIN, 0};
+    char byte = 0;
+    const bool ended = ::poll(&closed, 1, 20000) == 1 && ::read(output[0], &byte, 1) == 0;
+    ::close(output[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    QVERIFY(ended);
+}
+
 void TestGeoidPackage::registryLockedByAnotherCopy_data()
 {
     // The disk gives no second names, so the lock file is made alone.
     QTest::addColumn<bool>("noLinks");
-    // The lock file is a second name of a work folder that a living copy locks.
+    // A living copy locks a work folder beside the lock file.
     QTest::addColumn<bool>("living");
-    QTest::newRow("a lock file whose holder cannot be told") << false << false;
-    QTest::newRow("a lock file on a disk without second names") << true << false;
-    QTest::newRow("a living copy's lock file") << false << true;
+    // The lock file is a second name of that work folder's file.
+    QTest::addColumn<bool>("holder");
+    QTest::newRow("a lock file whose holder cannot be told") << false << false << false;
+    QTest::newRow("a lock file on a disk without second names") << true << false << false;
+    QTest::newRow("a living copy's lock file") << false << true << true;
+    QTest::newRow("a stale lock file beside a living copy that does not hold it") << false << true << false;
 }
 
 // While another copy's lock file stands beside the registry, the installation waits for it
 // within the bound, then is refused naming the file, and leaves that file as it was; removing it
-// is advised only where its holder is not known to be alive.
+// is advised only where its holder is not known to be alive, and once it is removed the package
+// installs.
 void TestGeoidPackage::registryLockedByAnotherCopy()
 {
     QFETCH(bool, noLinks);
     QFETCH(bool, living);
+    QFETCH(bool, holder);
     const QDir data(dataFolder());
     const QString lockPath = data.filePath("data.xml.lock");
-    const QString holder = data.filePath(".geoid-install-abc123");
+    const QString working = data.filePath(".geoid-install-abc123");
     std::unique_ptr<CHeldLock> held;
     if (living) {
         QVERIFY(data.mkdir(".geoid-install-abc123"));
-        QVERIFY(writeFile(QDir(holder).filePath("mark"), "VELMORAN Quarvelometer: geoid installation\n"));
-        QVERIFY(writeFile(QDir(holder).filePath("registry")));
-        QCOMPARE(::link(QFile::encodeName(QDir(holder).filePath("registry")).constData(), QFile::encodeName(lockPath).constData()),
-                 0);
-        held = std::make_unique<CHeldLock>(holder);
+        QVERIFY(writeFile(QDir(working).filePath("mark"), "VELMORAN Quarvelometer: geoid installation\n"));
+        QVERIFY(writeFile(QDir(working).filePath("registry")));
+        held = std::make_unique<CHeldLock>(working);
         QVERIFY(held->isHeld());
-    } else {
-        QVERIFY(writeFile(lockPath, "another copy's registry"));
     }
+    if (holder)
+        QCOMPARE(::link(QFile::encodeName(QDir(working).filePath("registry")).constData(), QFile::encodeName(lockPath).constData()),
+                 0);
+    else
+        QVERIFY(writeFile(lockPath, "another copy's registry"));
     const QMap<QString, QByteArray> before = folderContents(dataFolder());
     const QString path = package(fixturePackage(planeGeoidFixtures().at(1)));
     QElapsedTimer timer;
@@ -1272,14 +1388,19 @@ void TestGeoidPackage::registryLockedByAnotherCopy()
     QVERIFY(!installation.installed);
     const QString registryPath = QDir::toNativeSeparators(data.filePath("data.xml"));
     const QString expected =
-        living ? QStringLiteral("Другая копия этой программы устанавливает геоид и изменяет файл «%1». Дождитесь, пока она "
+        holder ? QStringLiteral("Другая копия этой программы устанавливает геоид и изменяет файл «%1». Дождитесь, пока она "
                                 "закончит, и повторите")
                      .arg(registryPath)
-               : QStringLiteral("Файл «%1» изменяет другая программа или другая копия этой программы. Если ни одна из них "
-                                "не работает, удалите файл «%2» и повторите")
+               : QStringLiteral("Файл «%1» изменяет другая программа или другая копия этой программы. Если ни одна копия "
+                                "этой программы сейчас не устанавливает геоид, удалите файл «%2» и повторите")
                      .arg(registryPath, QDir::toNativeSeparators(lockPath));
     QCOMPARE(installation.error, expected);
     QCOMPARE(folderContents(dataFolder()), before);
+    if (holder)
+        return;
+    QVERIFY(QFile::remove(lockPath));
+    installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+    QVERIFY2(installation.installed, qPrintable(installation.error));
 }
 
 void TestGeoidPackage::registryLockTakenAway_data()
@@ -1358,12 +1479,16 @@ void TestGeoidPackage::installationsAtOnceWithoutLocks()
 }
 
 // The data folder keeps the registry's and each grid's name before the installation says it is
-// done.
+// done; the registry's lock file still stands as the registry file takes its new content, so that
+// no other copy reads the old one meanwhile.
 void TestGeoidPackage::namesKeptBeforeSuccess()
 {
     const QString path = package(fixturePackage(planeGeoidFixtures().at(1)));
     const CFolderSyncLog log(dataFolder());
+    const CEntryAtRename looked(QDir(dataFolder()).filePath("data.xml"), QDir(dataFolder()).filePath("data.xml.lock"));
     QVERIFY(installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; }).installed);
+    QVERIFY(looked.sawEntry());
+    QVERIFY(!QFileInfo::exists(QDir(dataFolder()).filePath("data.xml.lock")));
     for (const char* name : {"G.raw", "G_cs.xml", "G_meta.xml", "data.xml"})
         QVERIFY2(log.isSyncedAfter(name), qPrintable(QStringLiteral("%1: %2").arg(name, log.events().join(", "))));
 }
@@ -1411,7 +1536,7 @@ void TestGeoidPackage::reportAgreesWithTheDisk_data()
 // Each sync of the data folder, or of a file in it, fails in turn: the installation is refused
 // with the data folder and the database as they were, or reported installed with the geoid in
 // the registry file and its vertical system stored; a failure once the registry file has its new
-// name is told as a warning.
+// name is told as a warning, and no failed sync of a file is followed by success.
 void TestGeoidPackage::reportAgreesWithTheDisk()
 {
     QFETCH(bool, folderSync);
@@ -1425,10 +1550,12 @@ void TestGeoidPackage::reportAgreesWithTheDisk()
         cleanup();
         init();
         const QMap<QString, QByteArray> before = folderContents(dataFolder());
+        bool failed = false;
         {
             const CFailingFolderSync folders(folderSync ? systemError : 0, dataFolder(), count);
             const CFailingSync files(folderSync ? 0 : systemError, dataFolder(), count);
             runCommand(path);
+            failed = folders.hasFailed() || files.hasFailed();
         }
         const QString message = m_prompt->messageTexts().value(0);
         const QString where = QStringLiteral("%1: %2").arg(count).arg(message);
@@ -1439,20 +1566,26 @@ void TestGeoidPackage::reportAgreesWithTheDisk()
             QCOMPARE(storedRowCounts(), (QVariantList{0, 0, 0, 0}));
             continue;
         }
+        QVERIFY2(folderSync || !failed, qPrintable(where));
         QVERIFY2(registeredFiles(dataFolder()).contains("egm.grd"), qPrintable(where));
         QCOMPARE(folderFiles(dataFolder()), (QStringList{"data.xml", "egm.grd", "egm_cs.xml", "egm_meta.xml"}));
         QVERIFY2(m_registry.containsId("egm-a"), qPrintable(where));
         QCOMPARE(storedVertCoordSystems(), QVariantList{vertName + "|egm-a"});
         const QString installed =
             QStringLiteral("Успешно установлен геоид %1\nДобавлены системы высот:\n%2").arg(geoidName, vertName);
-        if (message == QStringLiteral("ОК|") + installed)
+        if (message == QStringLiteral("ОК|") + installed) {
+            QVERIFY2(!failed, qPrintable(where));
             break;
+        }
         warned = true;
-        QCOMPARE(message, QStringLiteral("Предупреждение|%1\nФайл «%2» записан, но диск сообщил об ошибке, сохраняя его "
-                                         "имя: %3")
+        QCOMPARE(message, QStringLiteral("Предупреждение|%1\nГеоид установлен, и им можно пользоваться, но диск сообщил об "
+                                         "ошибке, сохраняя имя файла «%2»: %3. При отключении питания изменения в папке "
+                                         "«%4» могут пропасть. Скопируйте эту папку в другое место, проверьте диск и, если "
+                                         "после перезагрузки компьютера геоида в списке нет, установите его снова")
                               .arg(installed, QDir::toNativeSeparators(QDir(dataFolder()).filePath("data.xml")),
                                    systemError == EIO ? QStringLiteral("ошибка ввода-вывода")
-                                                      : QStringLiteral("нет места на диске")));
+                                                      : QStringLiteral("нет места на диске"),
+                                   QDir::toNativeSeparators(dataFolder())));
     }
     QVERIFY(refused);
     QCOMPARE(warned, folderSync);
@@ -1498,12 +1631,13 @@ void TestGeoidPackage::unusedMemberNeedsNoRoom()
 
 void TestGeoidPackage::registryFileKinds_data()
 {
-    // The registry file: "mode NNN" with those permission bits, "link" to a registry elsewhere,
-    // "folder" in its place.
+    // The registry file: "mode NNN" with those permission bits, "shared" by a group in a folder of
+    // the group, "link" to a registry elsewhere, "folder" in its place.
     QTest::addColumn<QString>("kind");
     // The refusal, %1 standing for the registry file; none when installed.
     QTest::addColumn<QString>("refusal");
     QTest::newRow("group-writable") << "mode 664" << QString();
+    QTest::newRow("shared by a group, installed by another member") << "shared" << QString();
     QTest::newRow("read-only") << "mode 444" << QStringLiteral("Не удалось записать файл \"%1\": нет прав на запись");
     QTest::newRow("a link") << "link"
                             << QStringLiteral("Файл «%1» является ссылкой на другой файл; программа не заменяет ссылку. "
@@ -1512,12 +1646,17 @@ void TestGeoidPackage::registryFileKinds_data()
                               << QStringLiteral("Реестр геоидов \"%1\" не читается: на этом месте папка, а не файл");
 }
 
-// As an ordinary user: the new registry file keeps the old one's permission bits; one the user
-// may not write is refused and stays as it was, and so do a link and a folder in its place.
+// As an ordinary user: the new registry file keeps the old one's permission bits and group, so
+// that a registry shared by a group stays writable for its first member; one the user may not
+// write is refused and stays as it was, and so do a link and a folder in its place.
 void TestGeoidPackage::registryFileKinds()
 {
     QFETCH(QString, kind);
     QFETCH(QString, refusal);
+    if (kind == QLatin1String("shared") && geteuid() != 0)
+        QSKIP("Members of a group are played by root");
+    constexpr gid_t sharedGroup = 4242;
+    constexpr uid_t otherMember = 4243;
     QTemporaryDir elsewhere;
     const QString registryPath = QDir(dataFolder()).filePath("data.xml");
     const QString linked = elsewhere.filePath("registry.xml");
@@ -1535,7 +1674,15 @@ void TestGeoidPackage::registryFileKinds()
     const QString path = packages.filePath("geoid.dat");
     writePackage(path, fixturePackage(planeGeoidFixtures().at(1)));
     CGeoidInstallation installation;
-    {
+    if (kind == QLatin1String("shared")) {
+        QCOMPARE(::chown(QFile::encodeName(dataFolder()).constData(), nobody, sharedGroup), 0);
+        QCOMPARE(::chown(QFile::encodeName(registryPath).constData(), nobody, sharedGroup), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dataFolder()).constData(), 0775), 0);
+        QCOMPARE(::chmod(QFile::encodeName(registryPath).constData(), 0664), 0);
+        QCOMPARE(::chmod(QFile::encodeName(packages.path()).constData(), 0755), 0);
+        const CActingUser member(otherMember, {sharedGroup});
+        installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
+    } else {
         const COrdinaryUser user({dataFolder(), elsewhere.path(), packages.path()});
         installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
     }
@@ -1543,6 +1690,14 @@ void TestGeoidPackage::registryFileKinds()
     if (refusal.isEmpty()) {
         QCOMPARE(permissionBits(registryPath), 0664);
         QVERIFY(registeredFiles(dataFolder()).contains("G.raw"));
+        if (kind != QLatin1String("shared"))
+            return;
+        QCOMPARE(groupOf(registryPath), int(sharedGroup));
+        const QString second = packages.filePath("second.dat");
+        writePackage(second, fixturePackage(planeGeoidFixtures().at(1), QStringLiteral("H")));
+        const CActingUser first(nobody, {sharedGroup});
+        installation = installGeoidPackage(second, dataFolder(), m_registry, [](const QString&) { return true; });
+        QVERIFY2(installation.installed, qPrintable(installation.error));
         return;
     }
     QCOMPARE(installation.error, refusal.arg(QDir::toNativeSeparators(registryPath)));

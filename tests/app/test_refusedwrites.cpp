@@ -33,11 +33,12 @@ enum class Save {
     FolderExport,
     SingleExport,
     HelpDocument,
-    // The file of the work folder moved onto the target: renamed, copied from another disk, or
-    // placed where no file is.
+    // The file of the work folder moved onto the target: renamed, copied from another disk,
+    // placed where no file is, or renamed over the old one.
     Move,
     MoveAcrossDisks,
-    Place
+    Place,
+    Rename
 };
 
 // Pieces of a save in pieces past the write buffer, written straight through.
@@ -127,6 +128,7 @@ bool prepareFolder(Save save, int size, const QString& folder)
     case Save::Move:
     case Save::MoveAcrossDisks:
     case Save::Place:
+    case Save::Rename:
         return dir.mkdir("work") && writeFile(dir.filePath("work/source.txt"), "new bytes\n")
             && writeFile(dir.filePath("target.txt"), oldBytes);
     default:
@@ -204,7 +206,11 @@ CSaveOutcome moveWorkFile(Save save, const QString& folder)
     const QString target = dir.filePath("target.txt");
     CSaveOutcome outcome;
     if (save == Save::Place) {
-        outcome.saved = placeFile(source, target, &outcome.error);
+        outcome.saved = placeFile(source, target, &outcome.error) == Renamed::Kept;
+        return outcome;
+    }
+    if (save == Save::Rename) {
+        outcome.saved = renameReplacing(source, target, &outcome.error) == Renamed::Kept;
         return outcome;
     }
     const CFailingRename otherDisk(save == Save::MoveAcrossDisks ? EXDEV : 0, dir.filePath("work"));
@@ -235,6 +241,7 @@ CSaveOutcome runSave(Save save, int size, const QString& folder)
     case Save::Move:
     case Save::MoveAcrossDisks:
     case Save::Place:
+    case Save::Rename:
         return moveWorkFile(save, folder);
     }
     return outcome;
@@ -400,6 +407,7 @@ void TestRefusedWrites::folderIsSyncedAfterNaming_data()
     QTest::newRow("file moved over an old one") << Save::Move << true;
     QTest::newRow("file moved across disks") << Save::MoveAcrossDisks << true;
     QTest::newRow("file placed") << Save::Place << false;
+    QTest::newRow("file renamed over an old one") << Save::Rename << true;
 }
 
 // The folder has the disk keep the file's new name before the save says it is done.
@@ -430,9 +438,11 @@ void TestRefusedWrites::refusedFolderSync_data()
     QTest::newRow("moved, input/output") << Save::Move << EIO << reason;
     QTest::newRow("moved across disks, input/output") << Save::MoveAcrossDisks << EIO << reason;
     QTest::newRow("placed, input/output") << Save::Place << EIO << reason;
+    QTest::newRow("renamed, input/output") << Save::Rename << EIO << reason;
     QTest::newRow("bytes, no folder syncs on the disk") << Save::AtOnce << EINVAL << QString();
     QTest::newRow("moved, no folder syncs on the disk") << Save::Move << EINVAL << QString();
     QTest::newRow("placed, no folder syncs on the disk") << Save::Place << EINVAL << QString();
+    QTest::newRow("renamed, no folder syncs on the disk") << Save::Rename << EINVAL << QString();
 }
 
 // A folder that does not keep the file's new name fails the save with the reason; a disk that

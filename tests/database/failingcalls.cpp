@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/fsuid.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ std::atomic<int> syncError{0};
 QByteArray syncFolder;
 // The matching syncs still to pass before the one that fails; 0: every one fails.
 std::atomic<int> syncsBeforeFailure{0};
+std::atomic<int> syncsRefused{0};
 std::atomic<int> renameError{0};
 QString renamePath;
 // The folder's prefix when the path given is a folder.
@@ -56,6 +58,7 @@ QByteArray signalFolder;
 int changeSignal = SIGKILL;
 std::atomic<int> folderSyncError{0};
 std::atomic<int> folderSyncsBeforeFailure{0};
+std::atomic<int> folderSyncsRefused{0};
 // The folder's real path; empty for every folder.
 QByteArray folderSyncFolder;
 std::atomic<bool> folderLogged{false};
@@ -76,6 +79,13 @@ std::atomic<bool> movesAfterNaming{false};
 QString movedPath;
 QByteArray movedFrom;
 QByteArray movedTo;
+std::atomic<int> removalError{0};
+QByteArray removalPath;
+std::atomic<int> removalsBeforeFailure{0};
+std::atomic<bool> looksAtRename{false};
+QString lookedOnto;
+QByteArray lookedPath;
+std::atomic<bool> entrySeen{false};
 
 template <typename Function>
 Function* systemCall(const char* name)
@@ -145,7 +155,11 @@ bool isCountedFailure(std::atomic<int>& before)
 
 bool syncRefused(int fd)
 {
-    return syncError != 0 && (syncFolder.isEmpty() || isBelow(fd, syncFolder)) && isCountedFailure(syncsBeforeFailure);
+    const bool refused =
+        syncError != 0 && (syncFolder.isEmpty() || isBelow(fd, syncFolder)) && isCountedFailure(syncsBeforeFailure);
+    if (refused)
+        ++syncsRefused;
+    return refused;
 }
 
 void signalAtChange()
@@ -182,6 +196,24 @@ void renameAtLock(int fd)
 bool isPath(const char* path, const QString& absolutePath)
 {
     return QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath() == absolutePath;
+}
+
+// Looks, once, whether an entry has the looked-at path just before the rename onto the path.
+void lookBeforeRename(const char* to)
+{
+    if (!looksAtRename || !isPath(to, lookedOnto))
+        return;
+    looksAtRename = false;
+    struct stat status {};
+    entrySeen = ::lstat(lookedPath.constData(), &status) == 0;
+}
+
+// In a child process: ends with its parent, the test process, whatever ends that.
+void endWithParent(pid_t parent)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        _exit(1);
 }
 
 // Another program appends to the file at the path, once, just before it is renamed away.
@@ -230,6 +262,7 @@ int beforeRename(const char* from, const char* to)
 {
     if (renameRefused(from, to))
         return renameError;
+    lookBeforeRename(to);
     writeBeforeMove(from);
     replaceBeforeMove(from);
     makeAppearingFile(to);
@@ -283,9 +316,11 @@ ssize_t roomFor(int fd, size_t count)
 // A child process running the work, sent the signal at its count-th change below the folder.
 pid_t startChild(const QString& folder, int count, const std::function<bool()>& work, int signal)
 {
+    const pid_t parent = ::getpid();
     const pid_t child = fork();
     if (child != 0)
         return child;
+    endWithParent(parent);
     signalFolder = folderPrefix(folder);
     changeSignal = signal;
     changesBeforeSignal = count;
@@ -316,9 +351,37 @@ QByteArray folderOf(int fd)
 
 bool folderSyncRefused(const QByteArray& folder)
 {
-    return folderSyncError != 0 && !folder.isEmpty() && (folderSyncFolder.isEmpty() || folder == folderSyncFolder)
-        && isCountedFailure(folderSyncsBeforeFailure);
+    const bool refused = folderSyncError != 0 && !folder.isEmpty()
+                      && (folderSyncFolder.isEmpty() || folder == folderSyncFolder)
+                      && isCountedFailure(folderSyncsBeforeFailure);
+    if (refused)
+        ++folderSyncsRefused;
+    return refused;
 }
+
+// The absolute path of the name in the folder of the handle (AT_FDCWD: the working folder), its
+// folder's real path.
+QByteArray pathAt(int folder, const char* name)
+{
+    if (folder != AT_FDCWD && name[0] != '/')
+        return folderOf(folder) + '/' + name;
+    const QFileInfo info(QString::fromLocal8Bit(name));
+    return QFile::encodeName(QFileInfo(info.absolutePath()).canonicalFilePath() + '/' + info.fileName());
+}
+
+bool removalRefused(int folder, const char* name)
+{
+    if (removalError == 0 || pathAt(folder, name) != removalPath)
+        return false;
+    if (removalsBeforeFailure == 0)
+        return true;
+    // Only the count-th fails: the ones after it go through.
+    if (--removalsBeforeFailure != 0)
+        return false;
+    removalsBeforeFailure = -1;
+    return true;
+}
+
 
 void logEvent(const QString& event)
 {
@@ -446,6 +509,24 @@ int link(const char* from, const char* to) noexcept
     return refusal != 0 ? refuse(refusal) : afterNaming(to, logNaming("link", AT_FDCWD, to, call(from, to)));
 }
 
+int unlink(const char* path) noexcept
+{
+    static const auto call = systemCall<int(const char*)>("unlink");
+    return removalRefused(AT_FDCWD, path) ? refuse(removalError) : call(path);
+}
+
+int unlinkat(int folder, const char* name, int flags) noexcept
+{
+    static const auto call = systemCall<int(int, const char*, int)>("unlinkat");
+    return removalRefused(folder, name) ? refuse(removalError) : call(folder, name, flags);
+}
+
+int rmdir(const char* path) noexcept
+{
+    static const auto call = systemCall<int(const char*)>("rmdir");
+    return removalRefused(AT_FDCWD, path) ? refuse(removalError) : call(path);
+}
+
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags) noexcept
 {
     static const auto call = systemCall<int(int, const char*, int, const char*, int)>("linkat");
@@ -458,7 +539,13 @@ CFailingSync::CFailingSync(int systemError, const QString& folder, int count)
 {
     syncFolder = folder.isEmpty() ? QByteArray() : folderPrefix(folder);
     syncsBeforeFailure = count;
+    syncsRefused = 0;
     syncError = systemError;
+}
+
+bool CFailingSync::hasFailed() const
+{
+    return syncsRefused > 0;
 }
 
 CFailingSync::~CFailingSync()
@@ -594,7 +681,13 @@ CFailingFolderSync::CFailingFolderSync(int systemError, const QString& folder, i
     const QString real = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
     folderSyncFolder = folder.isEmpty() ? QByteArray() : QFile::encodeName(real);
     folderSyncsBeforeFailure = count;
+    folderSyncsRefused = 0;
     folderSyncError = systemError;
+}
+
+bool CFailingFolderSync::hasFailed() const
+{
+    return folderSyncsRefused > 0;
 }
 
 CFailingFolderSync::~CFailingFolderSync()
@@ -708,8 +801,10 @@ CHeldLock::CHeldLock(const QString& path)
     int ready[2];
     if (pipe(ready) != 0)
         return;
+    const pid_t parent = ::getpid();
     m_child = fork();
     if (m_child == 0) {
+        endWithParent(parent);
         static const auto call = systemCall<int(int, int)>("flock");
         const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
         const char held = handle >= 0 && call(handle, LOCK_EX) == 0 ? 1 : 0;
@@ -756,4 +851,35 @@ CMovedAfterNaming::CMovedAfterNaming(const QString& path, const QString& to)
 CMovedAfterNaming::~CMovedAfterNaming()
 {
     movesAfterNaming = false;
+}
+
+CFailingRemoval::CFailingRemoval(int systemError, const QString& path, int count)
+{
+    const QFileInfo info(path);
+    removalPath = QFile::encodeName(QFileInfo(info.absolutePath()).canonicalFilePath() + '/' + info.fileName());
+    removalsBeforeFailure = count;
+    removalError = systemError;
+}
+
+CFailingRemoval::~CFailingRemoval()
+{
+    removalError = 0;
+}
+
+CEntryAtRename::CEntryAtRename(const QString& onto, const QString& looked)
+{
+    lookedOnto = QFileInfo(onto).absoluteFilePath();
+    lookedPath = QFile::encodeName(QFileInfo(looked).absoluteFilePath());
+    entrySeen = false;
+    looksAtRename = true;
+}
+
+CEntryAtRename::~CEntryAtRename()
+{
+    looksAtRename = false;
+}
+
+bool CEntryAtRename::sawEntry() const
+{
+    return entrySeen;
 }

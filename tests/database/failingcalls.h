@@ -19,6 +19,9 @@ public:
     ~CFailingSync();
     CFailingSync(const CFailingSync&) = delete;
     CFailingSync& operator=(const CFailingSync&) = delete;
+
+    // Whether a sync has failed since the object was made.
+    bool hasFailed() const;
 };
 
 // A rename (rename, renameat2) or link onto the file fails with the error number; given a folder,
@@ -141,6 +144,9 @@ public:
     ~CFailingFolderSync();
     CFailingFolderSync(const CFailingFolderSync&) = delete;
     CFailingFolderSync& operator=(const CFailingFolderSync&) = delete;
+
+    // Whether a sync has failed since the object was made.
+    bool hasFailed() const;
 };
 
 // Logs, in their order, the names given in the folder ("rename NAME" for rename and renameat2,
@@ -204,7 +210,8 @@ public:
 };
 
 // The test process fails at once, saying so, when the object lives longer than the seconds given:
-// a wait that never ends fails by the test's own clock.
+// a wait that never ends fails by the test's own clock. The child processes that the stand-ins
+// here start end with the test process.
 class CDeadline
 {
 public:
@@ -251,4 +258,27 @@ public:
     ~CMovedAfterNaming();
     CMovedAfterNaming(const CMovedAfterNaming&) = delete;
     CMovedAfterNaming& operator=(const CMovedAfterNaming&) = delete;
+};
+
+// Every removal (unlink, unlinkat, rmdir) of the path fails with the error number, as on a failing
+// disk; given a count, only the count-th.
+class CFailingRemoval
+{
+public:
+    CFailingRemoval(int systemError, const QString& path, int count = 0);
+    ~CFailingRemoval();
+    CFailingRemoval(const CFailingRemoval&) = delete;
+    CFailingRemoval& operator=(const CFailingRemoval&) = delete;
+};
+
+// Just before the first rename or link onto the path, looks whether an entry has the other path.
+class CEntryAtRename
+{
+public:
+    CEntryAtRename(const QString& onto, const QString& looked);
+    ~CEntryAtRename();
+    CEntryAtRename(const CEntryAtRename&) = delete;
+    CEntryAtRename& operator=(const CEntryAtRename&) = delete;
+
+    bool sawEntry() const;
 };

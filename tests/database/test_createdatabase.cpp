@@ -680,23 +680,32 @@ void TestCreateDatabase::emptyTargetChangedWhileMovedAside_data()
     QTest::addColumn<QByteArray>("replacing");
     // Another file appears at the target just before the moved one is put back.
     QTest::addColumn<bool>("appears");
-    QTest::newRow("the user writes into it") << QByteArray("the user's text") << false << QByteArray() << false;
+    // Every rename onto the target fails: the put-back, and the one onto the free name, which is
+    // the target's own while nothing is there.
+    QTest::addColumn<bool>("putBackFails");
+    QTest::newRow("the user writes into it")
+        << QByteArray("the user's text") << false << QByteArray() << false << false;
     QTest::newRow("the user writes into it, another file appears")
-        << QByteArray("the user's text") << false << QByteArray() << true;
-    QTest::newRow("another program replaces it") << QByteArray() << true << QByteArray("another program's file")
-                                                 << false;
-    QTest::newRow("another program replaces it with an empty file") << QByteArray() << true << QByteArray() << false;
+        << QByteArray("the user's text") << false << QByteArray() << true << false;
+    QTest::newRow("another program replaces it")
+        << QByteArray() << true << QByteArray("another program's file") << false << false;
+    QTest::newRow("another program replaces it with an empty file")
+        << QByteArray() << true << QByteArray() << false << false;
+    QTest::newRow("a put-back where both renames fail")
+        << QByteArray("the user's text") << false << QByteArray() << false << true;
 }
 
 // What the creation moved aside in place of the empty file it looked at, or what the user wrote
 // into that file meanwhile, is put back and the creation refused; where another file has taken
-// the target by then, the moved one is kept under a free name beside it, which the refusal names.
+// the target by then, the moved one is kept under a free name beside it, which the refusal names,
+// and where neither can be given, under its work name, which the refusal names too.
 void TestCreateDatabase::emptyTargetChangedWhileMovedAside()
 {
     QFETCH(QByteArray, written);
     QFETCH(bool, replaced);
     QFETCH(QByteArray, replacing);
     QFETCH(bool, appears);
+    QFETCH(bool, putBackFails);
     QTemporaryDir folder;
     const QString path = folder.filePath("new.db");
     QVERIFY(writeFile(path));
@@ -705,10 +714,19 @@ void TestCreateDatabase::emptyTargetChangedWhileMovedAside()
     {
         const CWrittenBeforeMove write(path, written);
         const CReplacedBeforeMove replace(replaced ? path : QString(), replacing);
+        const CFailingRename rename(putBackFails ? EIO : 0, path);
         const CAppearingFile file(appears ? path : QString(), appearing, 2);
         QVERIFY(!createDatabase(path, "Test", QString(), &error));
     }
     const QByteArray moved = replaced ? replacing : written;
+    const QString keptPrefix = takenText(path) + QStringLiteral("; файл, бывший на его месте, сохранен под именем \"");
+    if (putBackFails) {
+        QVERIFY2(error.startsWith(keptPrefix) && error.endsWith('"'), qPrintable(error));
+        const QString named = QDir::fromNativeSeparators(error.mid(keptPrefix.size()).chopped(1));
+        QCOMPARE(fileBytes(named), moved);
+        QCOMPARE(folderEntries(folder.path()), QStringList{QFileInfo(named).fileName()});
+        return;
+    }
     if (!appears) {
         QCOMPARE(error, takenText(path));
         QCOMPARE(fileBytes(path), moved);
@@ -716,8 +734,7 @@ void TestCreateDatabase::emptyTargetChangedWhileMovedAside()
         return;
     }
     const QString kept = folder.filePath("new[1].db");
-    QCOMPARE(error, takenText(path) + QStringLiteral("; файл, бывший на его месте, сохранен под именем \"%1\"")
-                                          .arg(QDir::toNativeSeparators(kept)));
+    QCOMPARE(error, keptPrefix + QDir::toNativeSeparators(kept) + '"');
     QCOMPARE(fileBytes(path), appearing);
     QCOMPARE(fileBytes(kept), moved);
     QCOMPARE(folderEntries(folder.path()), (QStringList{"new.db", "new[1].db"}));
@@ -774,7 +791,7 @@ void TestCreateDatabase::unconfirmedNameKept_data()
 }
 
 // The database has its name but the folder's sync fails: it stays there whole, and the refusal
-// gives the disk's reason, not a taken target.
+// says that it opens, gives the disk's reason and what to do, not a taken target.
 void TestCreateDatabase::unconfirmedNameKept()
 {
     QFETCH(bool, emptyFile);
@@ -787,8 +804,10 @@ void TestCreateDatabase::unconfirmedNameKept()
         const CFailingFolderSync sync(EIO, folder.path());
         QVERIFY(!createDatabase(path, "Test", QString(), &error));
     }
-    QCOMPARE(error, QStringLiteral("Файл базы данных \"%1\" записан, но диск не подтвердил сохранение его имени: "
-                                   "ошибка ввода-вывода")
+    QCOMPARE(error, QStringLiteral("База данных создана целиком в файле \"%1\", и ее можно открыть командой «Открыть "
+                                   "базу данных». Но диск сообщил об ошибке, сохраняя имя этого файла: ошибка "
+                                   "ввода-вывода. Поэтому файл может не сохраниться при отключении питания: проверьте "
+                                   "диск, а если после перезагрузки компьютера файла нет, создайте базу данных снова")
                         .arg(QDir::toNativeSeparators(path)));
     QVERIFY(isWholeDatabase(path));
     QVERIFY(isUnmarked(path));
