@@ -11,7 +11,7 @@
 // through to the system, and so does every call while the error number given is 0.
 
 // Every fdatasync and fsync fails with the error number; given a folder, those of files below it;
-// given a count, only the count-th of those.
+// given a count, the count-th of those and every one after it.
 class CFailingSync
 {
 public:
@@ -135,8 +135,8 @@ private:
 };
 
 // Every fsync and fdatasync of a folder's own handle fails with the error number; given a folder,
-// which need not be there yet, those of that folder alone; given a count, only the count-th of
-// those. Syncs of files go through.
+// which need not be there yet, those of that folder alone; given a count, the count-th of those
+// and every one after it. Syncs of files go through.
 class CFailingFolderSync
 {
 public:
