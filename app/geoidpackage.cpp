@@ -307,7 +307,7 @@ public:
                               .arg(grid.relativePath, QDir::toNativeSeparators(m_dataFolder), reason,
                                    stillNames(AT_FDCWD, QFile::encodeName(workPath), m_handles.at(k))
                                        ? QStringLiteral("Следующая установка геоида удалит его")
-                                       : QStringLiteral("Его можно удалить: data.xml его не называет")));
+                                       : QStringLiteral("Его можно удалить: %1 его не называет").arg(registryFileName)));
         }
         for (auto made = m_madeFolders.crbegin(); made != m_madeFolders.crend(); ++made) {
             if (folder < 0 || !removeEmptyFolder(folder, *made))
@@ -411,8 +411,8 @@ bool placeAndRegister(const QString& dataFolder, CWorkEntry& workFolder, const C
             return lock.publish(bytes, reason);
         }))
         return withdrawPlacing(placement, workFolder, error);
-    if (!lock.warning().isEmpty())
-        warning = nameNotKeptWarning(dataFolder, lock.warning());
+    if (!lock.nameNotKept().isEmpty())
+        warning = nameNotKeptWarning(dataFolder, lock.nameNotKept());
     return true;
 }
 

@@ -198,13 +198,13 @@ bool CLockFile::publish(const QByteArray& bytes, QString* reason)
     if (renamed == Renamed::No)
         return failWith(reason, writeFailureText(m_path, failure));
     if (renamed == Renamed::Unconfirmed)
-        m_warning = failure;
+        m_nameNotKept = failure;
     return true;
 }
 
-const QString& CLockFile::warning() const
+const QString& CLockFile::nameNotKept() const
 {
-    return m_warning;
+    return m_nameNotKept;
 }
 
 bool CLockFile::failWriting(int systemError, QString* reason) const

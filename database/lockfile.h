@@ -38,11 +38,11 @@ public:
     // permission bits, group and (as root) owner of the file it replaces, has the disk keep them
     // and renames it over the file while the lock file is still this one's; false with the reason,
     // the file as it was. True once the file has the new content, even when the disk then reports
-    // failing to keep its name, which warning() tells.
+    // failing to keep its name, which nameNotKept() tells.
     bool publish(const QByteArray& bytes, QString* reason);
     // Why the disk reported failing to keep the file's new name after a publishing that succeeded,
     // naming no path; empty when it kept it.
-    const QString& warning() const;
+    const QString& nameNotKept() const;
 
 private:
     int makeLockName();
@@ -57,7 +57,7 @@ private:
     QString m_lockWorkPath;
     QString m_contentPath;
     QString m_holderWork;
-    QString m_warning;
+    QString m_nameNotKept;
     int m_handle = -1;
     // The permission bits of the file replaced; -1 while there is none.
     int m_mode = -1;

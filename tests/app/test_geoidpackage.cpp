@@ -330,35 +330,19 @@ private:
     std::vector<gid_t> m_groups;
 };
 
-// This process works on files as an ordinary user while the object lives: root works as the user
-// nobody, to whom the folders and all they hold are given meanwhile.
-class COrdinaryUser
+// Root gives the folders and all they hold to the user nobody, as whom it then works on them.
+void giveToNobody(const QStringList& folders)
 {
-public:
-    explicit COrdinaryUser(const QStringList& folders)
-        : m_given(giveToNobody(folders))
-        , m_user(nobody, {})
-    {
+    if (geteuid() != 0)
+        return;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        ::lchown(QFile::encodeName(folder).constData(), nobody, nobody);
+        while (it.hasNext())
+            ::lchown(QFile::encodeName(it.next()).constData(), nobody, nobody);
     }
-
-private:
-    static bool giveToNobody(const QStringList& folders)
-    {
-        if (geteuid() != 0)
-            return false;
-        for (const QString& folder : folders) {
-            QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-            ::lchown(QFile::encodeName(folder).constData(), nobody, nobody);
-            while (it.hasNext())
-                ::lchown(QFile::encodeName(it.next()).constData(), nobody, nobody);
-        }
-        return true;
-    }
-
-    bool m_given;
-    CActingUser m_user;
-};
+}
 
 } // namespace
 
@@ -1683,7 +1667,8 @@ void TestGeoidPackage::registryFileKinds()
         const CActingUser member(otherMember, {sharedGroup});
         installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
     } else {
-        const COrdinaryUser user({dataFolder(), elsewhere.path(), packages.path()});
+        giveToNobody({dataFolder(), elsewhere.path(), packages.path()});
+        const CActingUser user(nobody, {});
         installation = installGeoidPackage(path, dataFolder(), m_registry, [](const QString&) { return true; });
     }
     QCOMPARE(installation.installed, refusal.isEmpty());
